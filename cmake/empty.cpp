@@ -1,0 +1,1 @@
+// Intentionally empty: lets a library build while its folders have no sources yet.

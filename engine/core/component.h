@@ -1,0 +1,115 @@
+#pragma once
+// The behaviour component: the unit of game code. The engine calls, in this order per object:
+// Awake and OnEnable when the object is created (or first activated), Start before its first
+// Update or FixedUpdate, then FixedUpdate each physics step, Update and LateUpdate each frame,
+// contact callbacks after each step, OnDisable when disabled or deactivated, OnDestroy last.
+
+#include <coroutine>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider2D;
+struct Collision2D;
+
+// Returned by StartCoroutine; lets the starter stop that one routine later.
+struct RoutineId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+
+    // A disabled component gets no Update/FixedUpdate/LateUpdate; its routines and delayed calls go on.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle callbacks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Contacts, delivered after the physics step that produced them.
+    virtual void OnCollisionEnter2D(const Collision2D&) {}
+    virtual void OnCollisionStay2D(const Collision2D&) {}
+    virtual void OnCollisionExit2D(const Collision2D&) {}
+    virtual void OnTriggerEnter2D(Collider2D&) {}
+    virtual void OnTriggerStay2D(Collider2D&) {}
+    virtual void OnTriggerExit2D(Collider2D&) {}
+
+    // Engine notifications for components that mirror object state elsewhere (physics, rendering).
+    virtual void OnLayerChanged() {}
+    virtual void OnParentChanged() {}
+
+    // Routines: run at once until their first wait; stopped with this component or its object.
+    RoutineId StartCoroutine(Routine routine);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+    bool HasRoutines() const { return !routines_.empty(); }
+
+    // Delayed and repeating calls by method name, in scaled time. Methods are registered by name
+    // first; an unknown name is logged and ignored.
+    void Method(const std::string& name, std::function<void()> fn);
+    void Invoke(const std::string& name, float delaySeconds);
+    void InvokeRepeating(const std::string& name, float delaySeconds, float repeatSeconds);
+    void CancelInvoke();
+    void CancelInvoke(const std::string& name);
+    bool IsInvoking() const { return !invokes_.empty(); }
+    bool IsInvoking(const std::string& name) const;
+
+    // Engine internals.
+    void TickRoutines(bool fixedTick);
+    void TickInvokes();
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable has run and OnDisable has not
+    GameObject* owner_ = nullptr;
+
+private:
+    struct RoutineSlot {
+        uint64_t id;
+        std::coroutine_handle<RoutinePromise> h;
+    };
+    struct PendingInvoke {
+        std::string name;
+        double due;
+        float repeat;  // 0: once
+    };
+    struct NamedMethod {
+        std::string name;
+        std::function<void()> fn;
+    };
+    bool enabled_ = true;
+    std::vector<RoutineSlot> routines_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<NamedMethod> methods_;
+    bool registeredForTimers_ = false;
+    void RegisterForTimers();
+};
+
+}  // namespace engine
