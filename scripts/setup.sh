@@ -1,0 +1,53 @@
+# shellcheck shell=bash disable=SC2034
+# Shared by ./play and ./test: the Debian packages the build needs, installed only when one is missing, and
+# the configure-and-build step. Sourced, not run.
+
+# What building the game needs. The test and benchmark libraries are here too, because the release build
+# compiles the tests and benchmarks alongside the game.
+VORLANE_PACKAGES=(
+    cmake ninja-build g++ pkg-config
+    libbox2d-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+    nlohmann-json3-dev libpugixml-dev libsqlite3-dev libtweeny-dev libcurl4-openssl-dev
+    fonts-dejavu-core
+    googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+# What running the tests adds: a virtual X server for tests that open a real window.
+VORLANE_TEST_PACKAGES=(xvfb xauth)
+
+# Installs those of the given packages that are not installed yet; runs nothing when all are there.
+vorlane_install_packages() {
+    local missing=() pkg
+    if ! command -v dpkg-query >/dev/null 2>&1; then
+        echo "setup: not a Debian system; make sure these are installed: $*" >&2
+        return 0
+    fi
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}\n' "$pkg" 2>/dev/null | grep -q '^install ok installed$'; then
+            missing+=("$pkg")
+        fi
+    done
+    ((${#missing[@]} == 0)) && return 0
+
+    local sudo=()
+    if ((EUID != 0)); then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "setup: missing packages (${missing[*]}) and no sudo to install them; install them as root" >&2
+            return 1
+        fi
+        sudo=(sudo)
+    fi
+    echo "setup: installing ${missing[*]}"
+    # A fresh machine has empty package lists; a failed update still lets a cached list serve the install.
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || true
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# Configures a CMake preset once, then builds it; ninja re-runs CMake by itself when a CMakeLists.txt or a
+# globbed folder changes, so a build with nothing changed is a quick no-op.
+vorlane_build() {
+    local preset=$1
+    if [[ ! -f "build/$preset/build.ninja" ]]; then
+        cmake --preset "$preset"
+    fi
+    cmake --build --preset "$preset"
+}
