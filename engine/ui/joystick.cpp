@@ -1,0 +1,93 @@
+#include "engine/ui/joystick.h"
+
+#include "engine/core/engine.h"
+#include "engine/core/time.h"
+#include "engine/render/screen.h"
+#include "engine/ui/input.h"
+
+namespace engine {
+
+Joystick* Joystick::Find(Side side) {
+    for (Joystick* j : FindObjectsOfType<Joystick>())
+        if (j->side == side) return j;
+    return nullptr;
+}
+
+void Joystick::UseDefaultKeys() {
+    if (side == Side::Left) {
+        keyUp = "Up", keyDown = "Down", keyLeft = "Left", keyRight = "Right";
+    } else {
+        keyUp = "I", keyDown = "K", keyLeft = "J", keyRight = "L";
+    }
+}
+
+void Joystick::SetOverride(Vec2 direction, bool touching) {
+    overridden_ = true;
+    overrideDir_ = direction;
+    overrideTouch_ = touching;
+    direction_ = raw_ = direction;
+    touching_ = touching;
+}
+
+void Joystick::OnDisable() {
+    pointer_ = -1;
+    direction_ = raw_ = {};
+    touching_ = false;
+    lastFrame_ = -1;
+}
+
+void Joystick::Update() {
+    Read();
+    // The knob follows the finger so the player sees the push.
+    if (GameObject* k = knob.Get()) k->transform().SetLocalPosition(Vec3(raw_ * radius, 0));
+}
+
+void Joystick::Read() const {
+    if (lastFrame_ == Time::frameCount()) return;
+    lastFrame_ = Time::frameCount();
+    if (overridden_) {
+        direction_ = raw_ = overrideDir_;
+        touching_ = overrideTouch_;
+        return;
+    }
+    InputState& in = InputState::Current();
+    float half = Screen::width() * 0.5f;
+    auto onMySide = [&](Vec2 p) { return side == Side::Left ? p.x < half : p.x >= half; };
+
+    const PointerState* held = pointer_ >= 0 ? in.Pointer(pointer_) : nullptr;
+    if (held && (!held->down || held->released)) held = nullptr;
+    if (!held) {
+        pointer_ = -1;
+        for (const PointerState& p : in.pointers())
+            if (p.pressed && p.down && onMySide(p.pressPosition)) {
+                pointer_ = p.id;
+                origin_ = p.pressPosition;
+                held = &p;
+                break;
+            }
+    }
+    Vec2 dir;
+    bool touching = false;
+    if (held) {
+        touching = true;
+        dir = (held->position - origin_) / (radius > 1 ? radius : 1);
+    }
+    Vec2 keys;
+    if (!keyUp.empty()) {
+        if (in.GetKey(keyUp)) keys.y += 1;
+        if (in.GetKey(keyDown)) keys.y -= 1;
+        if (in.GetKey(keyLeft)) keys.x -= 1;
+        if (in.GetKey(keyRight)) keys.x += 1;
+        bool anyKey = in.GetKey(keyUp) || in.GetKey(keyDown) || in.GetKey(keyLeft) || in.GetKey(keyRight);
+        if (anyKey) {
+            touching = true;
+            dir = keys;
+        }
+    }
+    if (dir.SqrMagnitude() > 1) dir = dir.Normalized();
+    raw_ = dir;
+    direction_ = dir.Magnitude() < deadZone ? Vec2{} : dir;
+    touching_ = touching;
+}
+
+}  // namespace engine
