@@ -46,9 +46,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions only note that the component has no such callback, so the frame loop skips it
+    // from then on (most components implement one of the three or none). An override that calls the
+    // base version is therefore skipped too.
+    virtual void FixedUpdate() { skip_ |= kSkipFixed; }
+    virtual void Update() { skip_ |= kSkipUpdate; }
+    virtual void LateUpdate() { skip_ |= kSkipLate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -83,6 +86,8 @@ public:
     bool IsInvoking(const std::string& name) const;
 
     // Engine internals.
+    static constexpr uint8_t kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
+    uint8_t skip_ = 0;
     void TickRoutines(bool fixedTick);
     void TickInvokes();
     bool awoken_ = false;

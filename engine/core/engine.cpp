@@ -209,16 +209,19 @@ void Engine::RunStarts() {
     }
 }
 
-void Engine::ForEachComponent(const std::function<void(Component&)>& fn, bool activeOnly) {
+template <class F>
+void Engine::ForEachComponent(F&& fn, uint8_t skipFlag, bool activeOnly) {
     // Persistent objects were created first, so they update first. Index loops, because callbacks
     // may create objects and components.
     for (Scene* s : {persistent_.get(), active_.get()}) {
-        for (size_t i = 0; i < s->objects().size(); ++i) {
-            GameObject* o = s->objects()[i].get();
+        const auto& objects = s->objects();
+        for (size_t i = 0; i < objects.size(); ++i) {
+            GameObject* o = objects[i].get();
             if (o->IsDestroyed() || (activeOnly && !o->activeInHierarchy())) continue;
-            for (size_t j = 0; j < o->components().size(); ++j) {
-                Component* c = o->components()[j].get();
-                if (c->IsDestroyed()) continue;
+            const auto& comps = o->components();
+            for (size_t j = 0; j < comps.size(); ++j) {
+                Component* c = comps[j].get();
+                if ((c->skip_ & skipFlag) || c->IsDestroyed()) continue;
                 if (activeOnly && (!c->enabled() || !c->started_)) continue;
                 fn(*c);
             }
@@ -258,7 +261,7 @@ void Engine::RunFrame(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        ForEachComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+        ForEachComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); }, Component::kSkipFixed);
         for (Scene* s : {persistent_.get(), active_.get()})
             for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->FixedStep(t.fixedDeltaTime);
         for (size_t i = 0; i < timers_.size(); ++i)
@@ -268,7 +271,7 @@ void Engine::RunFrame(double realDelta) {
     if (steps == kMaxStepsPerFrame) t.accumulator = 0;
 
     RunStarts();
-    ForEachComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+    ForEachComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, Component::kSkipUpdate);
     for (size_t i = 0; i < timers_.size(); ++i)
         if (Component* c = timers_[i].Get()) {
             c->TickRoutines(false);
@@ -277,7 +280,7 @@ void Engine::RunFrame(double realDelta) {
     std::erase_if(timers_, [](const Handle<Component>& h) { return !h; });
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->Frame(t.deltaTime);
-    ForEachComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+    ForEachComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, Component::kSkipLate);
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->LateFrame(t.deltaTime);
 
@@ -315,12 +318,12 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    ForEachComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); });
+    ForEachComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); }, 0);
 }
 
 void Engine::Quit() {
     if (quit_) return;
-    ForEachComponent([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); });
+    ForEachComponent([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); }, 0);
     quit_ = true;
 }
 

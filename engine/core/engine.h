@@ -83,7 +83,8 @@ public:
 
 private:
     void RunStarts();
-    void ForEachComponent(const std::function<void(Component&)>& fn, bool activeOnly = true);
+    template <class F>
+    void ForEachComponent(F&& fn, uint8_t skipFlag, bool activeOnly = true);
     void DoLoadScene(const std::string& name);
     void EndOfFrame();
 

@@ -243,7 +243,7 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
+bool GameObject::ComputeActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
         if (!t->gameObject().activeSelf_) return false;
     return true;
@@ -268,7 +268,8 @@ void GameObject::SetActive(bool on) {
 }
 
 void GameObject::RefreshActive(bool wasActive) {
-    bool now = activeInHierarchy();
+    bool now = ComputeActiveInHierarchy();
+    activeInHierarchy_ = now;
     if (now == wasActive || IsDestroyed()) return;
     Engine* eng = Engine::HasCurrent() ? &Engine::Current() : nullptr;
     bool building = eng && eng->building();
@@ -304,6 +305,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     if (!Engine::HasCurrent()) return;
     Engine& eng = Engine::Current();
     if (eng.building()) eng.QueueAwake(raw);
@@ -328,7 +330,8 @@ void GameObject::ReleaseComponentsMarked() {
         }
         if (c->awoken_) c->OnDestroy();
     }
-    std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); });
+    if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); }) > 0)
+        ++componentsVersion_;
 }
 
 }  // namespace engine

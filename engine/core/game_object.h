@@ -106,7 +106,8 @@ public:
     void SetLayer(int layer);
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    // Cached: kept up to date by every change of an active flag or a parent.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool on);
 
     Transform& transform() { return transform_; }
@@ -160,6 +161,8 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Grows whenever a component is added or released, so engine modules can cache facts about the list.
+    uint32_t componentsVersion() const { return componentsVersion_; }
 
     // Engine internals.
     void AttachComponent(std::unique_ptr<Component> c);
@@ -178,12 +181,15 @@ private:
         for (Transform* ch : transform_.children())
             ch->gameObject().CollectInChildren<T>(out, includeInactive);
     }
+    bool ComputeActiveInHierarchy() const;
+    bool activeInHierarchy_ = true;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool activeSelf_ = true;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine
