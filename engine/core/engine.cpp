@@ -172,9 +172,12 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
 void Engine::EndBuild() {
     VL_ASSERT(buildDepth_ > 0);
     if (--buildDepth_ > 0) return;
-    for (size_t i = 0; i < pendingAwake_.size(); ++i)
-        if (Component* c = pendingAwake_[i].Get()) WakeComponent(c);
+    // Take the batch first: an Awake that instantiates a prefab opens and closes its own build, which
+    // must wake only what it made, not the rest of this batch (nor the component being woken).
+    auto batch = std::move(pendingAwake_);
     pendingAwake_.clear();
+    for (auto& h : batch)
+        if (Component* c = h.Get()) WakeComponent(c);
 }
 
 void Engine::QueueAwake(Component* c) { pendingAwake_.push_back(c); }

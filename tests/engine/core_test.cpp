@@ -373,3 +373,33 @@ TEST_F(CoreTest, PrefabsBuildFreshTreesAndTemplatesInstantiateAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// Regression: a prefab instantiated from an Awake during a scene load used to wake the rest of the
+// scene's batch from inside that Awake, so the waking component got OnEnable before its Awake ended.
+TEST_F(CoreTest, InstantiateInsideAwakeWakesOnlyTheNewPrefab) {
+    struct Spawner : Component {
+        void Awake() override {
+            Trace("spawner.Awake-begin");
+            Instantiate("Thing");
+            Trace("spawner.Awake-end");
+        }
+        void OnEnable() override { Trace("spawner.OnEnable"); }
+    };
+    engine.RegisterPrefab("Thing", [](Scene& s, Transform* parent) {
+        GameObject* go = s.CreateObject("Thing", parent);
+        go->AddComponent<Recorder>("thing");
+        return go;
+    });
+    engine.RegisterScene("A", [](Scene& s) {
+        s.CreateObject("spawner")->AddComponent<Spawner>();
+        s.CreateObject("later")->AddComponent<Recorder>("later");
+    });
+    engine.LoadScene("A");
+    std::vector<std::string> expected{"spawner.Awake-begin", "thing.Awake0", "thing.OnEnable", "spawner.Awake-end",
+                                      "spawner.OnEnable", "later.Awake0", "later.OnEnable"};
+    EXPECT_EQ(trace, expected);
+}
+
+}  // namespace
