@@ -50,6 +50,13 @@ void Joystick::Read() const {
         touching_ = overrideTouch_;
         return;
     }
+    // A hidden stick (the rating prompt hides both) takes no finger and no key: its fighter must stand.
+    if (!isActiveAndEnabled()) {
+        pointer_ = -1;
+        direction_ = raw_ = {};
+        touching_ = false;
+        return;
+    }
     InputState& in = InputState::Current();
     float half = Screen::width() * 0.5f;
     auto onMySide = [&](Vec2 p) { return side == Side::Left ? p.x < half : p.x >= half; };

@@ -1,0 +1,160 @@
+#include "content/duel_simulation.h"
+
+#include "duel/barre.h"
+#include "duel/game_manager.h"
+#include "duel/layers.h"
+#include "duel/player_direction.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/ui/joystick.h"
+#include "framework/manager.h"
+#include "screens/ui_gameplay_manager.h"
+
+namespace content {
+
+namespace {
+
+// Three rounds with their 2 s reloads, the 3.5 s to the end of the match and the carrier's transition;
+// a match far beyond that went wrong.
+int64_t MatchFrameLimit(const SimulationSettings& s) {
+    return 3 * (s.roundStepLimit + 200) + 1000;
+}
+
+// The left fighter's computer control takes its own level: it took the carrier's (the right side's)
+// when it woke.
+void SetLeftLevel(int level) {
+    engine::GameObject* hand = engine::FindObject(duel::name::kLeftHand);
+    PlayerDirection* pd = hand ? hand->GetComponent<PlayerDirection>() : nullptr;
+    if (!pd || !pd->AI) return;
+    const AiWeights w = AiWeights::ForLevel(level);
+    pd->Level = level;
+    pd->R_Cherche = w.R_Cherche;
+    pd->R_Random = w.R_Random;
+    pd->R_Shield = w.R_Shield;
+    pd->R_Jump = w.R_Jump;
+    pd->R_Ability = w.R_Ability;
+    pd->R_Rienfaire = w.R_Rienfaire;
+}
+
+// The weapons read a computer's aim only on the right side, and a human's from the stick: the left
+// fighter's weapon follows its computer control when that control's direction is relayed through the stick
+// player one's weapon reads (the right one in a one-player game), as a player pushing it fully would. The
+// right fighter is the computer and reads no stick. It sits in the persistent scene, whose components step
+// first: each step relays the previous step's decision.
+class LeftAimRelay final : public engine::Component {
+public:
+    void FixedUpdate() override {
+        if (!hand_ || !stick_) {
+            engine::GameObject* hand = engine::FindObject(duel::name::kLeftHand);
+            hand_ = hand ? hand->GetComponent<PlayerDirection>() : nullptr;
+            stick_ = engine::Joystick::Find(engine::Joystick::Side::Right);
+        }
+        if (!hand_ || !stick_ || !hand_->AI) return;
+        const engine::Vec2 d = hand_->direction;
+        stick_->SetOverride(d, !(d == engine::Vec2{}));
+    }
+
+private:
+    engine::Handle<PlayerDirection> hand_;
+    engine::Handle<engine::Joystick> stick_;
+};
+
+float BarHealth(const char* barName) {
+    engine::GameObject* go = engine::FindObject(barName);
+    barre* bar = go ? go->GetComponent<barre>() : nullptr;
+    return bar ? bar->Hp : 0;
+}
+
+}  // namespace
+
+std::vector<SimulatedMatch> SimulateMatches(engine::Engine& engine, const SimulationSettings& settings,
+                                            const std::function<void(const SimulatedRound&)>& onRound,
+                                            const std::function<void(const SimulatedMatch&)>& onMatch) {
+    std::vector<SimulatedMatch> results;
+    Manager* manager = engine::FindObjectOfType<Manager>();
+    GameManager* carrier = GameManager::instance.Get();
+    if (!manager || !carrier) {
+        engine::log::Error("simulation: the first scene holds no manager or no carrier");
+        return results;
+    }
+    if (!Manager::database) engine.RunFrame();  // the manager's start-up builds or reads the record
+    if (!Manager::database) {
+        engine::log::Error("simulation: the manager has no saved record");
+        return results;
+    }
+    // The simulated player has finished the tutorial, so every round is a full best-of-three round.
+    Manager::database->isFirstTut = true;
+
+    const bool aiWasOn = PlayerDirection::AiForPlayerOne;
+    PlayerDirection::AiForPlayerOne = true;
+    engine::Handle<engine::GameObject> relay = engine.PersistentScene().CreateObject("LeftAimRelay");
+    relay->AddComponent<LeftAimRelay>();
+    engine::Handle<UIGamePlayManager> ui;
+    const size_t hook = engine.sceneLoaded.size();
+    engine.sceneLoaded.push_back([&](engine::Scene& s) {
+        if (s.name() != "GamePlay") return;
+        SetLeftLevel(settings.aiLeft);
+        ui = s.FindObjectOfType<UIGamePlayManager>();
+    });
+
+    for (int m = 1; m <= settings.matches; ++m) {
+        SimulatedMatch match;
+        match.match = m;
+        manager->gameMode = GameMode::QuickPlay;
+        manager->ResetStory();
+        manager->RandomIdEnemy();
+        carrier->AiLevel = settings.aiRight;
+        carrier->map = GameManager::kRandomMap;
+        ui.Reset();
+        carrier->OnSinglePlayClick();
+
+        int64_t roundStart = -1;
+        int killRoundsBefore = 0;
+        for (int64_t frame = 0; frame < MatchFrameLimit(settings) && !match.finished; ++frame) {
+            engine.RunFrame();
+            if (!ui) continue;  // still in the transition to this match's first round
+            const int64_t step = engine::Time::fixedStepCount();
+            if (manager->gameState == GameState::CountDown) roundStart = -1;
+            if (roundStart < 0 && manager->gameState == GameState::Playing) {
+                roundStart = step;
+                killRoundsBefore = carrier->nombreParty;
+            }
+            const int counted = match.leftRounds + match.rightRounds;
+            const char* cause = nullptr;
+            if (manager->curBo != counted) {
+                cause = carrier->nombreParty > killRoundsBefore ? "kill zone" : "health";
+            } else if (roundStart >= 0 && manager->gameState == GameState::Playing &&
+                       step - roundStart >= settings.roundStepLimit) {
+                // A stalemate: the side with more health left takes the round, through the round flow.
+                manager->EndStoryMode(BarHealth("BarreGauche") >= BarHealth("BarreDroite"));
+                cause = "time limit";
+            }
+            if (cause) {
+                SimulatedRound r;
+                r.match = m;
+                r.round = manager->curBo;
+                r.leftWon = manager->playerBo > match.leftRounds;
+                r.steps = roundStart >= 0 ? step - roundStart : 0;
+                r.cause = cause;
+                r.map = manager->idMap;
+                match.leftRounds = manager->playerBo;
+                match.rightRounds = manager->enemyBo;
+                match.rounds.push_back(r);
+                if (onRound) onRound(r);
+                roundStart = -1;
+            }
+            if (ui->endScreenShown != 0) match.finished = true;
+        }
+        results.push_back(match);
+        if (onMatch) onMatch(match);
+        if (!match.finished) break;
+    }
+
+    engine.sceneLoaded.erase(engine.sceneLoaded.begin() + static_cast<std::ptrdiff_t>(hook));
+    if (relay) engine.Destroy(relay.Get());
+    PlayerDirection::AiForPlayerOne = aiWasOn;
+    return results;
+}
+
+}  // namespace content

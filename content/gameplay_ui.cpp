@@ -1,0 +1,176 @@
+#include "content/gameplay_ui.h"
+
+#include <functional>
+#include <string>
+
+#include "duel/player_direction.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/builders.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/widgets.h"
+#include "screens/ui_gameplay_manager.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Color;
+using engine::ui::Place;
+
+constexpr int kCanvasOrder = 20;  // above the duel's own canvas (10), below the loading overlay and adverts
+const Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
+const Color kShade{0, 0, 0, 0.6f};
+const Color kGreen{0.25f, 0.75f, 0.35f, 1};
+const Color kOrange{0.95f, 0.6f, 0.15f, 1};
+const Color kGrey{0.45f, 0.48f, 0.55f, 1};
+
+// A button whose press calls `action` on the manager while it lives.
+GameObject* Button(GameObject* parent, const std::string& name, const Place& place, const std::string& label,
+                   UIGamePlayManager& ui, void (UIGamePlayManager::*action)(), Color color = {0.2f, 0.55f, 0.95f, 1}) {
+    GameObject* b = engine::ui::MakeButton(parent, name, place, label, color);
+    engine::Handle<UIGamePlayManager> h(&ui);
+    b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, action] {
+        if (h) (h.Get()->*action)();
+    });
+    return b;
+}
+
+engine::ui::Text* TextOf(GameObject* o) { return o ? o->GetComponent<engine::ui::Text>() : nullptr; }
+
+void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* top = engine::ui::MakeRect(canvas, "UI Top Story Mode", Place::Anchored({0.5f, 1}, {0, -60}, {1200, 110}));
+    ui.uiTopStoryMode = top;
+    for (bool left : {true, false}) {
+        const float x = left ? -520.0f : 520.0f;
+        GameObject* frame = engine::ui::MakeImage(top, left ? "Ava Player" : "Ava Enemy", Place::At({x, 0}, {90, 90}), kGrey);
+        frame->AddComponent<engine::ui::RawImage>();
+        GameObject* portrait = engine::ui::MakeImage(frame, left ? "Sprite Player" : "Sprite Enemy", Place::Fill(), Color::White());
+        portrait->SetActive(false);  // until a portrait is set
+        GameObject* name = engine::ui::MakeText(top, left ? "Text Name Player1" : "Text Name Player2",
+                                                Place::At({left ? -350.0f : 350.0f, 20}, {240, 40}),
+                                                left ? "YOU" : "ENEMY", 28);
+        GameObject* bo1 = engine::ui::MakeImage(top, left ? "Img Bo Player" : "Img Bo Enemy",
+                                                Place::At({left ? -400.0f : 400.0f, -25}, {22, 22}), kOrange);
+        GameObject* bo2 = engine::ui::MakeImage(top, left ? "Img Bo Player 2" : "Img Bo Enemy 2",
+                                                Place::At({left ? -370.0f : 370.0f, -25}, {22, 22}), kOrange);
+        bo1->SetActive(false);
+        bo2->SetActive(false);
+        (left ? ui.avaPlayer : ui.avaEnemy) = frame->GetComponent<engine::ui::RawImage>();
+        (left ? ui.spritePlayer : ui.spriteEnermy) = portrait->GetComponent<engine::ui::Image>();
+        (left ? ui.textNamePlayer1 : ui.textNamePlayer2) = TextOf(name);
+        (left ? ui.imgBoPlayer : ui.imgBoEnemy) = bo1;
+        (left ? ui.imgBoPlayer2 : ui.imgBoEnemy2) = bo2;
+    }
+    GameObject* pause = Button(top, "Button Pause", Place::At({0, -10}, {80, 80}), "II", ui, &UIGamePlayManager::ButtonPause, kGrey);
+    ui.listUIDisableEndGameStory.emplace_back(pause);
+}
+
+void BuildSelectControl(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* panel = engine::ui::MakeImage(canvas, "Select Control", Place::Fill(), kShade);
+    engine::ui::MakeText(panel, "Text", Place::At({0, 180}, {1000, 80}), "CHOOSE YOUR CONTROLS", 54);
+    engine::Handle<UIGamePlayManager> h(&ui);
+    for (bool oneHand : {true, false}) {
+        GameObject* b = engine::ui::MakeButton(panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
+                                               Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
+                                               oneHand ? "ONE HAND" : "TWO HANDS", oneHand ? kGreen : kOrange);
+        b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, oneHand] {
+            if (h) h->ButtonSelectControl(oneHand);
+        });
+    }
+    panel->SetActive(false);
+    ui.selectControl = panel;
+}
+
+void BuildPause(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* backdrop = engine::ui::MakeImage(canvas, "Popup Pause", Place::Fill(), kShade);
+    GameObject* content = engine::ui::MakeImage(backdrop, "Content Popup Pause", Place::At({0, 0}, {640, 480}), kPanel);
+    engine::ui::MakeText(content, "Text", Place::At({0, 180}, {600, 70}), "PAUSE", 56);
+    Button(content, "Button Resume", Place::At({0, 70}, {360, 90}), "RESUME", ui, &UIGamePlayManager::ButtonResum, kGreen);
+    Button(content, "Button Home", Place::At({0, -40}, {360, 90}), "HOME", ui, &UIGamePlayManager::ButtonHome);
+    GameObject* on = Button(content, "Button Music On", Place::At({-100, -160}, {160, 80}), "MUSIC ON", ui,
+                            &UIGamePlayManager::ButtonMusicOn);
+    GameObject* off = Button(content, "Button Music Off", Place::At({100, -160}, {160, 80}), "MUSIC OFF", ui,
+                             &UIGamePlayManager::ButtonMusicOff);
+    ui.buttonMusicOn = on->GetComponent<engine::ui::Image>();
+    ui.buttonMusicOff = off->GetComponent<engine::ui::Image>();
+    backdrop->SetActive(false);
+    ui.poupPause = backdrop;
+    ui.contentPopupPause = content;
+}
+
+void BuildEndGame(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* panel = engine::ui::MakeImage(canvas, "UI End Game", Place::At({0, 0}, {900, 600}), kPanel);
+    ui.uiEndGame = panel;
+    ui.imgBGWin = engine::ui::MakeImage(panel, "Img BG Win", Place::Fill(), {0.2f, 0.45f, 0.25f, 0.5f});
+    engine::ui::MakeText(ui.imgBGWin.Get(), "Text", Place::At({0, 240}, {800, 80}), "VICTORY", 60);
+    ui.imgBGLose = engine::ui::MakeImage(panel, "Img BG Lose", Place::Fill(), {0.5f, 0.2f, 0.2f, 0.5f});
+    engine::ui::MakeText(ui.imgBGLose.Get(), "Text", Place::At({0, 240}, {800, 80}), "DEFEAT", 60);
+    ui.textScore = TextOf(engine::ui::MakeText(panel, "Text Score", Place::At({0, 150}, {400, 70}), "0 - 0", 50));
+    ui.textCoinReward = TextOf(engine::ui::MakeText(panel, "Text Coin Reward", Place::At({0, 70}, {400, 70}), "0", 50,
+                                                    {1, 0.85f, 0.3f, 1}));
+    GameObject* x2 = Button(panel, "Button X2 Coin", Place::At({0, -30}, {420, 90}), "", ui,
+                            &UIGamePlayManager::ButtonX2Coin, kOrange);
+    ui.textX2CoinInButton = TextOf(engine::ui::MakeText(x2, "Text X2 Coin", Place::Fill(), "0", 40));
+    ui.buttonX2Coin = x2;
+    ui.buttonReplayStoryQuickplaywinSurvival = Button(panel, "Button Replay", Place::At({-200, -150}, {300, 90}),
+                                                      "REPLAY", ui, &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonContinueStory = Button(panel, "Button Continue Story", Place::At({-200, -150}, {300, 90}), "CONTINUE",
+                                    ui, &UIGamePlayManager::ButtonContinueStory, kGreen);
+    ui.buttonReplayQuickplayLose = Button(panel, "Button Replay Quickplay Lose", Place::At({-200, -150}, {300, 90}),
+                                          "REPLAY", ui, &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonReplayQuickplayLose2 = Button(panel, "Button Replay Quickplay Lose 2",
+                                           Place::At({-200, -250}, {300, 80}), "REPLAY", ui,
+                                           &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonTryCharacter = Button(panel, "Button Try Character", Place::At({-200, -150}, {300, 90}), "TRY IT",
+                                   ui, &UIGamePlayManager::ButtonTryCharacterAndWeapon, kOrange);
+    ui.buttonHomeEndGame = Button(panel, "Button Home End Game", Place::At({200, -150}, {300, 90}), "HOME", ui,
+                                  &UIGamePlayManager::ButtonHomeEndGame);
+    ui.resetButtonEndGame();
+    panel->SetActive(false);
+}
+
+// The revival offer's countdown, wordings and video button, added to the offer the duel's builder made.
+void BuildRevival(UIGamePlayManager& ui) {
+    GameObject* popup = ui.popupRevival.Get();
+    if (!popup) return;
+    if (engine::Transform* noThanks = popup->transform().Find("Button No Thanks"))
+        ui.textNoThankRevival = &noThanks->gameObject();
+    GameObject* ring = engine::ui::MakeImage(popup, "Img BG Revival", Place::At({0, 220}, {140, 140}), kOrange);
+    auto* ringImage = ring->GetComponent<engine::ui::Image>();
+    ringImage->type = engine::ui::Image::Type::Filled;
+    ui.imgBGRevival = ringImage;
+    ui.textCountDownRevival = TextOf(engine::ui::MakeText(ring, "Text Count Down Revival", Place::Fill(), "5", 64));
+    ui.textNoticeRevivalStory =
+        engine::ui::MakeText(popup, "Text Notice Revival Story", Place::At({0, 130}, {900, 50}),
+                             "WATCH A VIDEO TO REPLAY THIS ROUND", 30);
+    ui.textNoticeRevivalSurvival =
+        engine::ui::MakeText(popup, "Text Notice Revival Survival", Place::At({0, 130}, {900, 50}),
+                             "WATCH A VIDEO TO GET BACK UP", 30);
+    Button(popup, "Button Revival", Place::At({0, 20}, {360, 100}), "REVIVE", ui,
+           &UIGamePlayManager::ButtonWatchAdsSurvival, kGreen);
+}
+
+void BuildNotices(GameObject* canvas, UIGamePlayManager& ui) {
+    for (bool start : {true, false}) {
+        GameObject* n = engine::ui::MakeText(canvas, start ? "Notice Start Round" : "Notice Win Round",
+                                             Place::At({0, 160}, {800, 100}), "", 64, {1, 0.9f, 0.3f, 1});
+        n->SetActive(false);
+        (start ? ui.noticeStartRound : ui.noticeWinRound) = n;
+    }
+}
+
+}  // namespace
+
+void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameObject* leftFighter) {
+    GameObject* canvas = engine::ui::MakeCanvas(scene, "Canvas GamePlay UI", {1280, 720}, kCanvasOrder);
+    BuildTopBar(canvas, ui);
+    BuildPause(canvas, ui);
+    BuildEndGame(canvas, ui);
+    BuildNotices(canvas, ui);
+    BuildRevival(ui);
+    BuildSelectControl(canvas, ui);  // last: above every other panel while it is open
+    if (leftFighter) ui.playerDir1 = leftFighter->GetComponentInChildren<PlayerDirection>(true);
+}
+
+}  // namespace content

@@ -1,0 +1,347 @@
+// The weapon templates. Every id gets its objects here: today every weapon is the bow, either as itself
+// (id 7) or standing in for a class that is not written yet, so one builder serves them all; a weapon family
+// that lands adds its own builder and names it in WeaponBuilderFor.
+//
+// The bow in the fighter's frame: its grip hinged on the weapon hand (held within 1 degree), its middle
+// `reach` metres out along the arm's forward-up line, its local +y pointing away from the hand (where the
+// arrows fly), its limbs across that axis and the string between their tips.
+
+#include "content/prefab_weapons.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "arsenal/arrow.h"
+#include "arsenal/bow.h"
+#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_tuning.h"
+#include "duel/barre.h"
+#include "duel/collision_weapon.h"
+#include "duel/game_manager.h"
+#include "duel/layers.h"
+#include "duel/player_direction.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/scene.h"
+#include "engine/physics/physics.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "framework/utility/lifetime.h"
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+
+namespace content {
+
+namespace {
+
+constexpr const char* kSheet = "weapons";
+// The arm's forward-up line from the hand (mirrored for the right fighter), as the fighter holds its stick.
+constexpr Vec2 kHoldDirection{0.5f, 0.866f};
+constexpr int kMaxArrows = 32;
+
+// ---- sounds: short synthesised clips, made once ----
+
+engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise, float sweep = 0) {
+    constexpr int kRate = 22050;
+    const int n = static_cast<int>(seconds * kRate);
+    std::vector<int16_t> samples(static_cast<size_t>(n));
+    uint32_t seed = 0x9e3779b9u;
+    float phase = 0;
+    for (int i = 0; i < n; ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float env = std::min(1.0f, t * 200) * std::exp(-t * 6 / seconds);
+        seed = seed * 1664525u + 1013904223u;
+        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
+        phase += 2 * engine::kPi * (hz + sweep * t / seconds) / kRate;
+        const float v = ((1 - noise) * std::sin(phase) + noise * white) * env;
+        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 11000);
+    }
+    return engine::MakeClip(name, kRate, std::move(samples));
+}
+
+struct WeaponClips {
+    engine::AudioClipRef draw, clash1, clash2, clash3, hit1, hit2, hit3;
+};
+const WeaponClips& Clips() {
+    // The draw is a creak rising in pitch; clashes ring, hits thud.
+    static const WeaponClips clips{
+        Synth("bow_draw", 180, 0.28f, 0.35f, 240), Synth("bow_clash1", 1900, 0.1f, 0.5f),
+        Synth("bow_clash2", 2200, 0.09f, 0.5f),    Synth("bow_clash3", 1600, 0.12f, 0.5f),
+        Synth("arrow_hit1", 150, 0.1f, 0.4f),      Synth("arrow_hit2", 180, 0.09f, 0.4f),
+        Synth("arrow_hit3", 120, 0.12f, 0.4f)};
+    return clips;
+}
+
+// ---- sprites ----
+
+const engine::Sprite* Sprite(const std::string& name, const std::function<engine::Shape()>& make) {
+    if (engine::Sprites::Sheet(kSheet).Has(name))
+        return engine::Sprites::Find(std::string(kSheet) + "/" + name);
+    return engine::Sprites::Register(kSheet, name, make());
+}
+
+// The limbs: a curve through both tips and the bow's middle pushed forward by `depth`.
+std::vector<Vec2> LimbCurve(float length, float depth) {
+    std::vector<Vec2> points;
+    const int n = 12;
+    for (int i = 0; i <= n; ++i) {
+        float u = -1 + 2.0f * static_cast<float>(i) / n;  // -1 .. 1 along the bow
+        points.push_back({u * length * 0.5f, depth * (1 - u * u)});
+    }
+    return points;
+}
+
+const engine::Sprite* BowSprite(const WeaponTuning& t) {
+    return Sprite("bow", [&] {
+        engine::Shape s;
+        s.Line(LimbCurve(t.bowLength, t.bowDepth), 0.09f, Color::White());
+        // The grip, darker: the renderer's colour (ready, spent) tints the whole bow.
+        s.RoundedRect({-0.07f, t.bowDepth - 0.12f}, {0.07f, t.bowDepth + 0.06f}, 0.04f,
+                      Color{0.55f, 0.55f, 0.55f, 1});
+        return s;
+    });
+}
+
+const engine::Sprite* ArrowSprite(const WeaponTuning& t, bool right) {
+    return Sprite(right ? "arrow_red" : "arrow_blue", [&] {
+        engine::Shape s;
+        const float h = t.arrowLength * 0.5f, w = t.arrowWidth * 0.5f;
+        const Color fletch = right ? Color{0.9f, 0.25f, 0.2f, 1} : Color{0.2f, 0.55f, 0.95f, 1};
+        s.Rect({-w * 0.35f, -h}, {w * 0.35f, h - t.arrowWidth}, Color{0.55f, 0.38f, 0.2f, 1});
+        s.Polygon({{-w, h - t.arrowWidth * 1.4f}, {w, h - t.arrowWidth * 1.4f}, {0, h}},
+                  Color{0.8f, 0.82f, 0.86f, 1});
+        s.Polygon({{0, -h + t.arrowWidth * 1.6f}, {-w * 1.1f, -h}, {0, -h + t.arrowWidth * 0.6f}}, fletch);
+        s.Polygon({{0, -h + t.arrowWidth * 1.6f}, {w * 1.1f, -h}, {0, -h + t.arrowWidth * 0.6f}}, fletch);
+        return s;
+    });
+}
+
+const engine::Sprite* ImpactSprite() {
+    return Sprite("arrow_impact", [] {
+        engine::Shape s;
+        s.Star({0, 0}, 5, 0.28f, 0.1f, Color{1, 0.85f, 0.4f, 1});
+        return s;
+    });
+}
+
+// ---- wiring ----
+
+// A descendant by name (part names such as "bras 3" repeat on both fighters, so look under this one).
+GameObject* DescendantNamed(GameObject& root, const std::string& name) {
+    for (engine::Transform* child : root.transform().children()) {
+        if (child->gameObject().name() == name) return &child->gameObject();
+        if (GameObject* found = DescendantNamed(child->gameObject(), name)) return found;
+    }
+    return nullptr;
+}
+
+// What a weapon of one side hits: the other fighter's bar and torso.
+struct Opponent {
+    barre* bar = nullptr;
+    engine::Rigidbody2D* torso = nullptr;
+};
+
+Opponent OpponentOf(engine::Scene& scene, bool right) {
+    Opponent o;
+    GameObject* other = scene.Find(right ? duel::name::kLeftFighter : duel::name::kRightFighter, true);
+    if (!other) return o;
+    if (GameObject* hand = DescendantNamed(*other, right ? duel::name::kLeftHand : duel::name::kRightHand))
+        if (auto* pd = hand->GetComponent<PlayerDirection>()) o.bar = pd->m_HP.Get();
+    if (GameObject* torso = DescendantNamed(*other, right ? duel::name::kLeftTorso : duel::name::kRightTorso))
+        o.torso = torso->GetComponent<engine::Rigidbody2D>();
+    return o;
+}
+
+// The team a side's weapons fight for: in a two-player survival match the right player joins the left team
+// (its body was moved there when the scene was set up, before any weapon was built), so its weapons are
+// built on the left team's layer and count hits on the enemies' bodies.
+bool OnRightTeam(bool right) {
+    const GameManager* carrier = GameManager::instance.Get();
+    return right && !(carrier && carrier->TwoPlayerSurvival);
+}
+
+int WeaponLayer(bool right) {
+    return OnRightTeam(right) ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon;
+}
+
+void SetUpHit(CollisionWeapon& hit, bool right, float damage, const WeaponTuning& t, GameObject* hand,
+              const Opponent& opponent, bool onlyEnemy) {
+    hit.BlueObject = !OnRightTeam(right);
+    hit.RedObject = OnRightTeam(right);
+    hit.AttackOnlyEnnemy = onlyEnemy;
+    hit.DAMAGE = damage;
+    hit.chocpowerWeapon = t.chocpowerWeapon;
+    hit.chocpowerTete = t.chocpowerTete;
+    hit.chocpowerMember = t.chocpowerMember;
+    hit.chocpowerSmallMember = t.chocpowerSmallMember;
+    hit.PlayerBout = hand;
+    hit.AutreJoueur = opponent.bar;
+    hit.CorpsDeAutreStick = opponent.torso;
+    const WeaponClips& c = Clips();
+    hit.CoupArme = c.clash1;
+    hit.CoupArme2 = c.clash2;
+    hit.CoupArme3 = c.clash3;
+    hit.CoupPikkoran1 = c.hit1;
+    hit.CoupPikkoran2 = c.hit2;
+    hit.CoupPikkoran3 = c.hit3;
+}
+
+// The bow's arrows: inactive shot bodies at the scene's root, each with its impact effect.
+std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool right, const WeaponTuning& t,
+                                                    GameObject* hand, const Opponent& opponent) {
+    std::vector<engine::Handle<GameObject>> pool;
+    const int count = std::clamp(static_cast<int>(t.arrowPool), 1, kMaxArrows);
+    const std::string base = right ? "FlecheRouge" : "FlecheBLeu";
+    const int layer = WeaponLayer(right);
+    for (int i = 0; i < count; ++i) {
+        GameObject* a = scene.CreateObject(base + " " + std::to_string(i));
+        a->SetTag(duel::tag::kWeapon);
+        a->SetLayer(layer);
+        auto* rb = a->AddComponent<engine::Rigidbody2D>();
+        rb->SetMass(std::max(t.arrowMass, 0.01f));
+        rb->SetGravityScale(t.arrowGravityScale);
+        rb->SetIsBullet(true);
+        a->AddComponent<engine::BoxCollider2D>()->SetSize({t.arrowWidth, t.arrowLength});
+        auto* sr = a->AddComponent<engine::SpriteRenderer>();
+        sr->sprite = ArrowSprite(t, right);
+        sr->sortingOrder = 12;
+        auto* shot = a->AddComponent<arrow>();
+        shot->angleRot = 90;  // the sprite points along its +y
+        shot->lifeSteps = std::max(1, static_cast<int>(t.arrowLifeSteps));
+        auto* hit = a->AddComponent<CollisionWeapon>();
+        SetUpHit(*hit, right, t.arrowDamage, t, hand, opponent, true);
+
+        GameObject* impact = scene.CreateObject(base + " impact " + std::to_string(i));
+        auto* isr = impact->AddComponent<engine::SpriteRenderer>();
+        isr->sprite = ImpactSprite();
+        isr->sortingOrder = 40;
+        impact->AddComponent<DestroyInTime>()->timeToDesactive = 8;
+        impact->SetActive(false);
+        shot->shootExplosion = impact;
+        hit->collision = impact;
+
+        a->SetActive(false);
+        pool.emplace_back(a);
+    }
+    return pool;
+}
+
+GameObject* EmptyAt(engine::Scene& scene, GameObject& parent, const std::string& name, Vec2 local) {
+    GameObject* go = scene.CreateObject(name, &parent.transform());
+    go->transform().SetLocalPosition({local.x, local.y, 0});
+    return go;
+}
+
+// The bow (or a stand-in bow) of one side, named `name`, with its pool.
+GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand, const WeaponRow& row,
+                     const std::string& name, bool right) {
+    const WeaponTuning& t = LoadWeaponTuning();
+    const float fwd = right ? -1.0f : 1.0f;
+    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
+    const Vec2 handAt = hand.transform().position().xy();
+
+    GameObject* bow = scene.CreateObject(name, &fighter.transform());
+    bow->SetTag(duel::tag::kWeapon);
+    bow->SetLayer(WeaponLayer(right));
+    bow->transform().SetPosition(handAt + dir * t.bowReach);
+    bow->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
+    auto* rb = bow->AddComponent<engine::Rigidbody2D>();
+    rb->SetMass(std::max(t.mass, 0.01f));
+    rb->SetGravityScale(t.gravityScale);
+    rb->SetDrag(t.linearDrag);
+    rb->SetAngularDrag(t.angularDrag);
+    auto* box = bow->AddComponent<engine::BoxCollider2D>();
+    box->SetSize({t.bowLength, std::max(t.bowDepth, 0.05f)});
+    box->SetOffset({0, t.bowDepth * 0.5f});
+    auto* sprite = bow->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = BowSprite(t);
+    sprite->sortingOrder = 11;
+    auto* hinge = bow->AddComponent<engine::HingeJoint2D>();
+    hinge->SetConnectedBody(hand.GetComponent<engine::Rigidbody2D>());
+    hinge->SetAnchor(bow->transform().InverseTransformPoint(handAt));
+
+    // The string: its ends at the tips, drawn in the world.
+    GameObject* tip1 = EmptyAt(scene, *bow, "AttachFil1", {-t.bowLength * 0.5f, 0});
+    GameObject* tip2 = EmptyAt(scene, *bow, "AttachFil2", {t.bowLength * 0.5f, 0});
+    GameObject* stringObject = scene.CreateObject("ArcFil", &bow->transform());
+    auto* line = stringObject->AddComponent<engine::LineRenderer>();
+    line->SetPositionCount(3);
+    line->SetWidth(0.025f, 0.025f);
+    line->SetColors(Color{0.95f, 0.93f, 0.85f, 1}, Color{0.95f, 0.93f, 0.85f, 1});
+    line->sortingOrder = 10;
+    for (int i = 0; i < 3; ++i) {
+        Vec2 p = (i == 2 ? tip2 : tip1)->transform().position().xy();
+        line->SetPosition(i, {p.x, p.y, Arc::kStringDepth});
+    }
+
+    const Opponent opponent = OpponentOf(scene, right);
+    auto* hit = bow->AddComponent<CollisionWeapon>();
+    SetUpHit(*hit, right, t.damage, t, &hand, opponent, false);
+
+    Arc* arc = dynamic_cast<Arc*>(WeaponFactory(row)(*bow, row, 0));
+    if (!arc) {
+        engine::log::Error(std::string("weapon ") + row.object + ": its class needs a template of its own");
+        return bow;
+    }
+    arc->PlayerOneOrTwo = right;
+    arc->maniment = t.maniment;
+    arc->gunsprite = sprite;
+    arc->PowerAbility = Clips().draw;
+    arc->positionCenter = EmptyAt(scene, *bow, "positionCenter", {0, 0});
+    arc->positionDirection = EmptyAt(scene, *bow, "positionDirection", {0, 1});
+    arc->BulletSpeed = {t.BulletSpeedX, t.Speed};
+    arc->Speed = t.Speed;
+    arc->dash = t.dash;
+    arc->BrasCorrection = bow;
+    arc->AttachFil1 = tip1;
+    arc->AttachFil2 = tip2;
+    arc->ArcFil = line;
+    arc->PlayerParent = &fighter;
+    arc->Corps = DescendantNamed(fighter, right ? duel::name::kRightTorso : duel::name::kLeftTorso);
+    // The drawing arm's upper segment ("bras 3" of either fighter).
+    arc->AvantBras2 = DescendantNamed(fighter, "bras 3");
+    arc->SuperBullet = BuildArrows(scene, right, t, &hand, opponent);
+    return bow;
+}
+
+}  // namespace
+
+GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, int id, bool right) {
+    const WeaponRow* row = FindWeaponRow(id);
+    if (!row) {
+        engine::log::Error("no weapon id " + std::to_string(id));
+        return nullptr;
+    }
+    GameObject* fighter =
+        fighterRoot ? &fighterRoot->gameObject()
+                    : scene.Find(right ? duel::name::kRightFighter : duel::name::kLeftFighter, true);
+    GameObject* hand =
+        fighter ? DescendantNamed(*fighter, right ? duel::name::kRightHand : duel::name::kLeftHand) : nullptr;
+    if (!hand || !hand->GetComponent<engine::Rigidbody2D>()) {
+        engine::log::Error("weapon " + std::to_string(id) + ": no fighter with a weapon hand to hold it");
+        return nullptr;
+    }
+    return BuildBow(scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right);
+}
+
+std::vector<std::pair<std::string, engine::PrefabBuilder>> WeaponPrefabs() {
+    CheckWeaponTable();
+    std::vector<std::pair<std::string, engine::PrefabBuilder>> out;
+    for (const WeaponRow& row : WeaponTable())
+        for (bool right : {false, true}) {
+            const int id = row.id;
+            out.emplace_back("weapon " + WeaponNames(row, right).main,
+                             [id, right](engine::Scene& scene, engine::Transform* parent) {
+                                 return BuildWeapon(scene, parent, id, right);
+                             });
+        }
+    return out;
+}
+
+}  // namespace content

@@ -1,0 +1,657 @@
+#include "screens/ui_gameplay_manager.h"
+
+#include <string>
+
+#include "duel/barre.h"
+#include "duel/duel_camera.h"
+#include "duel/game_manager.h"
+#include "duel/player_direction.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/store/prefs.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/tween.h"
+#include "framework/constant.h"
+#include "framework/loading/loading_anim.h"
+#include "framework/manager.h"
+#include "framework/popup/animation_popup.h"
+#include "framework/popup/backkey_manager.h"
+#include "framework/sound/sound_manager.h"
+#include "screens/screen_support.h"
+#include "services/ads/ad_manager1.h"
+
+namespace {
+
+// A bar's health in whole hundredths, truncated toward zero as the reward counts it.
+int32_t Hundredths(const engine::Handle<barre>& bar) {
+    if (!bar) return 0;
+    return static_cast<int32_t>(bar->Hp * 100);
+}
+
+void SetActive(const engine::Handle<engine::GameObject>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+void SetText(const engine::Handle<engine::ui::Text>& t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+void LogGamePlayClick(const std::string& location) { screens::LogUIInteraction("game_play", "click", location); }
+
+void SlideIn(const engine::Handle<engine::GameObject>& panel) {
+    if (!panel) return;
+    panel->SetActive(true);
+    if (auto* rt = panel->GetComponent<engine::ui::RectTransform>())
+        AnimationPopup::Instance().ShowPopup(rt, TypePopup::RightToLeftDefault, UIGamePlayManager::kPopupSeconds);
+}
+
+constexpr float kSurvivalEndWait = 1.5f;  // seconds from the camera step to the survival end screen
+constexpr int kTryAiLevelMin = 5;          // the try-the-kit rematch draws its AI level from 5..9
+constexpr int kTryAiLevelMax = 9;
+
+}  // namespace
+
+void UIGamePlayManager::Awake() {
+    Method("HidePopupPause", [this] { HidePopupPause(); });
+    Method("ShowButtonReplay", [this] { ShowButtonReplay(); });
+    Method("ShowButtonContinue", [this] { ShowButtonContinue(); });
+    Method("ShowButtonReplayQuickplayLose", [this] { ShowButtonReplayQuickplayLose(); });
+    Method("LoadSceneGamePlay", [this] { LoadSceneGamePlay(); });
+    Method("ProcessEndGameSurvival", [this] { ProcessEndGameSurvival(); });
+    // The back key reaches these by name while this manager lives.
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonPause", [this] { ButtonPause(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonResum", [this] { ButtonResum(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonHome", [this] { ButtonHome(); });
+}
+
+void UIGamePlayManager::OnEnable() {
+    Manager& m = Manager::Instance();
+    if (m.gameMode == GameMode::TwoPlayer) {
+        // Two players share one screen: the one-hand version leaves each a half. The menu restores the
+        // two-hand version at its next start.
+        if (GameParameter::controllVersion == ControllVersion::TwoHand) {
+            GameParameter::controllVersion = ControllVersion::OneHand;
+            GameParameter::epControll2Player = true;
+        }
+        SetActive(joystick2, true);
+        SetText(textNamePlayer1, "PLAYER1");
+        SetText(textNamePlayer2, "PLAYER2");
+    } else {
+        SetActive(joystick2, false);
+    }
+    if (Manager::database && !Manager::database->isFirstTut) {
+        // Until the tutorial is done every duel asks for the control version, with the duel stopped. A
+        // scene without the choice panel would stay stopped for good, so it is not stopped there.
+        if (!selectControl) {
+            engine::log::Warn("UIGamePlayManager: no control choice panel; the duel runs on");
+            return;
+        }
+        selectControl->SetActive(true);
+        engine::Time::SetTimeScale(0);
+    }
+}
+
+void UIGamePlayManager::ButtonSelectControl(bool isOneHand) {
+    GameParameter::controllVersion = isOneHand ? ControllVersion::OneHand : ControllVersion::TwoHand;
+    SetActive(selectControl, false);
+    if (playerDir1) playerDir1->CheckControlPlayer();
+    engine::Time::SetTimeScale(1);
+    // Kept at once: the saved record copies the control version at every save.
+    Manager::Instance().SaveData();
+}
+
+void UIGamePlayManager::Start() {
+    SetActive(textWinEndGame, false);
+    SetActive(textLoseEndGame, false);
+    SetActive(popupRevival, false);
+    SetActive(uiEndGame, false);
+    SetActive(poupPause, false);
+    Manager& m = Manager::Instance();
+    if (m.gameMode == GameMode::Survival) {
+        SetActive(uiTopStoryMode, false);
+        SetActive(popupEndRoundSurvival, true);
+        return;
+    }
+    SetActive(popupEndRoundSurvival, false);
+    Database* db = Manager::database.get();
+    if (m.gameMode == GameMode::QuickPlay) {
+        // No social network SDK here: a remembered login shows the stored picture, else the own portrait.
+        engine::Prefs& prefs = engine::Prefs::Get();
+        if (prefs.GetInt("auto_login", 0) == 1 && avaPlayer)
+            m.SetAvatarLocal(avaPlayer.Get());
+        else if (db)
+            SetAvatarPlayer(db->idCharacter);
+        SetText(textNamePlayer1, prefs.GetString("fb_name", "YOU"));
+        SetText(textNamePlayer2, "ENEMY");
+    } else {
+        if (m.isTryCharacer && m.isTryCharacer1)
+            SetAvatarPlayer(m.idTempCharacter);
+        else if (db)
+            SetAvatarPlayer(db->idCharacter);
+        if (m.gameMode == GameMode::TwoPlayer && db)
+            SetAvatarEnemy(db->idCharacter2);
+        else
+            SetAvatarEnemy(m.idCurEnemyStory);
+    }
+    SetActive(imgBoPlayer, m.playerBo == 1);
+    SetActive(imgBoEnemy, m.enemyBo == 1);
+    SetupTextMusicSetting();
+    SoundManager::Instance().PlaySoundBG(TypeSoundBG::Gameplay);
+    screens::SetBackKeyState(CurrentPopup::Ingame);
+    m.lastTimePlayLevel = Manager::GameClock();
+    if (db) {
+        db->countPlayNoAds += 1;
+        m.SaveData();
+    }
+}
+
+void UIGamePlayManager::Update() {
+    if (checkAnimLoading) return;
+    checkAnimLoading = true;
+    LoadingAnim* loading = LoadingAnim::LiveInstance();
+    if (!loading) return;
+    const Manager& m = Manager::Instance();
+    if (m.gameMode == GameMode::Survival)
+        loading->DisableLoading();
+    else if (m.gameMode == GameMode::QuickPlay && Manager::database && Manager::database->isFirstTut)
+        loading->CallEndLoadingOnline();
+    else
+        loading->CallEndLoading();
+}
+
+void UIGamePlayManager::SetAvatarPlayer(const std::string& id) {
+    if (!spritePlayer) return;
+    spritePlayer->gameObject().SetActive(true);
+    spritePlayer->sprite = Manager::Instance().characterAtlas.GetSprite(id);
+}
+
+void UIGamePlayManager::SetAvatarEnemy(const std::string& id) {
+    if (!spriteEnermy) return;
+    spriteEnermy->gameObject().SetActive(true);
+    spriteEnermy->sprite = Manager::Instance().characterAtlas.GetSprite(id);
+}
+
+void UIGamePlayManager::SetupTextMusicSetting() {
+    const bool muted = engine::Prefs::Get().GetInt("MusicMute", 0) != 0;
+    const engine::Color dim{1, 1, 1, kDimmedAlpha};
+    const engine::Color full{1, 1, 1, 1};
+    if (buttonMusicOn) buttonMusicOn->color = muted ? dim : full;
+    if (buttonMusicOff) buttonMusicOff->color = muted ? full : dim;
+}
+
+void UIGamePlayManager::ButtonPause() {
+    screens::PlayClick(TypeSoundClick::Button);
+    SetActive(poupPause, true);
+    if (contentPopupPause) {
+        contentPopupPause->SetActive(true);
+        contentPopupPause->transform().SetLocalScale({1, 1, 1});
+    }
+    engine::Time::SetTimeScale(0);
+    screens::SetBackKeyState(CurrentPopup::IngamePause);
+    LogGamePlayClick("pause");
+}
+
+void UIGamePlayManager::ButtonResum() {
+    engine::Time::SetTimeScale(1);
+    if (contentPopupPause)
+        if (auto* rt = contentPopupPause->GetComponent<engine::ui::RectTransform>())
+            AnimationPopup::Instance().HidePopup(rt, TypePopup::Scale, kPopupSeconds);
+    Invoke("HidePopupPause", kPopupSeconds);
+    screens::PlayClick(TypeSoundClick::Button);
+    screens::SetBackKeyState(CurrentPopup::Ingame);
+    LogGamePlayClick("resume_game");
+}
+
+void UIGamePlayManager::HidePopupPause() { SetActive(poupPause, false); }
+
+void UIGamePlayManager::ButtonMusicOn() {
+    screens::PlayClick(TypeSoundClick::Button);
+    engine::Prefs::Get().SetInt("MusicMute", 0);
+    SetupTextMusicSetting();
+    SoundManager::Instance().SetupMusic();
+    LogGamePlayClick("change_sound");
+}
+
+void UIGamePlayManager::ButtonMusicOff() {
+    screens::PlayClick(TypeSoundClick::Button);
+    engine::Prefs::Get().SetInt("MusicMute", 1);
+    SetupTextMusicSetting();
+    SoundManager::Instance().SetupMusic();
+    LogGamePlayClick("change_sound");
+}
+
+void UIGamePlayManager::ButtonHome() {
+    // The menu loads at the end of this frame; a second press in the same frame would show a second advert.
+    if (leaving_) return;
+    leaving_ = true;
+    StopAllCoroutines();
+    CancelInvoke();
+    BackkeyManager::Instance().isClickButtonEndGame = true;
+    screens::PlayClick(TypeSoundClick::Button);
+    engine::Time::SetTimeScale(1);
+    if (Manager::database && Manager::database->isFirstTut) ActionShowAds();
+    screens::SetBackKeyState(CurrentPopup::Menu);
+    engine::LoadScene("Menu1");
+    LogGamePlayClick("back_home");
+}
+
+void UIGamePlayManager::SetupModeSurvival() {
+    SetActive(popupEndRoundSurvival, Manager::Instance().gameMode == GameMode::Survival);
+}
+
+void UIGamePlayManager::CaculateTotalCoinReward(bool isPlayerWin) {
+    Manager& m = Manager::Instance();
+    if (!hpPlayer || !hpEnemy) {
+        // Without the bars there is no remaining health to pay for; the round still counts.
+        engine::log::Warn("UIGamePlayManager: no health bars bound; the round adds no coins");
+        return;
+    }
+    int32_t coins = 0;
+    if (isPlayerWin) {
+        coins = Hundredths(hpPlayer) + kWinBase;
+        if (m.playerBo - m.enemyBo == 2) coins += kCleanSweepBonus;
+    } else {
+        coins = kLossBase - Hundredths(hpEnemy);
+    }
+    m.totalCurCoinReward += coins;
+}
+
+void UIGamePlayManager::ShowTextWinLose(bool isWin) {
+    lastRoundText = isWin ? "WIN" : "LOSE";
+    const engine::Handle<engine::GameObject>& text = isWin ? textWinEndGame : textLoseEndGame;
+    if (!text) return;
+    text->SetActive(true);
+    text->transform().SetLocalScale({0, 0, 1});
+    engine::Tween::Scale(text->transform(), engine::Vec3(1, 1, 1), 0.4f).SetEase(engine::Ease::InOutElastic);
+}
+
+engine::Routine UIGamePlayManager::ShowCountDownSurvival(int32_t score) {
+    Manager& m = Manager::Instance();
+    const bool survival = m.gameMode == GameMode::Survival;
+    StartCoroutine(AnimTextCoolDown(static_cast<int>(timeCountDownRevival)));
+    if (score != -1) m.scoreSurvival = score;
+    SetActive(textNoticeRevivalSurvival, survival);
+    SetActive(textNoticeRevivalStory, !survival);
+    revivalOfferOpen = true;
+    revivalPaid_ = false;
+    SetActive(popupRevival, true);
+    SetActive(textNoThankRevival, false);
+    screens::SetBackKeyState(CurrentPopup::SurvivalRevival);
+    StartCoroutine(ShowNoThank());
+    engine::log::Info(score == -1 ? "revival offer (story)"
+                                  : "revival offer (survival, score " + std::to_string(score) + ")");
+    // A zero or negative length from the scene shows an empty ring at once rather than dividing by it.
+    const float total = timeCountDownRevival;
+    float remaining = total;
+    while (remaining > 0) {
+        remaining -= engine::Time::deltaTime();
+        const float shown = remaining > 0 ? remaining : 0;
+        SetText(textCountDownRevival, std::to_string(static_cast<int>(shown)));
+        if (imgBGRevival) imgBGRevival->fillAmount = total > 0 ? shown / total : 0;
+        co_await engine::NextFrame();
+    }
+    SetText(textCountDownRevival, "0");
+    if (imgBGRevival) imgBGRevival->fillAmount = 0;
+}
+
+engine::Routine UIGamePlayManager::AnimTextCoolDown(int timeCountDown) {
+    while (timeCountDown > 0) {
+        timeCountDown -= 1;
+        if (textCountDownRevival) {
+            engine::Transform& t = textCountDownRevival->transform();
+            t.SetLocalScale({1.5f, 1.5f, 1});
+            engine::Tween::Scale(t, engine::Vec3(1, 1, 1), 0.8f).SetEase(engine::Ease::OutQuad);
+        }
+        co_await engine::Seconds(1);
+    }
+}
+
+engine::Routine UIGamePlayManager::ShowNoThank() {
+    co_await engine::Seconds(3);
+    if (revivalOfferOpen) SetActive(textNoThankRevival, true);
+}
+
+void UIGamePlayManager::ButtonWatchAdsSurvival() {
+    screens::PlayClick(TypeSoundClick::Button);
+    if (!revivalOfferOpen) return;
+    Manager& m = Manager::Instance();
+    engine::Handle<UIGamePlayManager> self(this);
+    if (m.gameMode == GameMode::Survival) {
+        screens::ShowRewardVideo(
+            *this,
+            [self] {
+                if (!self || !self->revivalOfferOpen || self->revivalPaid_) return;
+                self->revivalPaid_ = true;
+                self->revivalOfferOpen = false;
+                SetActive(self->popupRevival, false);
+                for (barre* bar : engine::FindObjectsOfType<barre>(true)) bar->RewardDisplay = true;
+                if (self->uiEndGame)
+                    if (auto* rt = self->uiEndGame->GetComponent<engine::ui::RectTransform>())
+                        AnimationPopup::Instance().HidePopup(rt, TypePopup::LeftToRightDefault, kPopupSeconds);
+                screens::SetBackKeyState(CurrentPopup::Ingame);
+            },
+            "ra_revival_survival_mode");
+    } else if (m.gameMode == GameMode::Story) {
+        // Kept before the video: the replayed round gives the enemy the health it had.
+        if (hpEnemy) m.cacheHpEnemyRevival = hpEnemy->Hp;
+        screens::ShowRewardVideo(
+            *this,
+            [self] {
+                if (!self || !self->revivalOfferOpen || self->revivalPaid_) return;
+                self->revivalPaid_ = true;
+                self->revivalOfferOpen = false;
+                Manager& mm = Manager::Instance();
+                mm.isRevivalStoryOnce = true;
+                mm.isCacheMap = true;
+                engine::LoadScene("GamePlay");
+            },
+            "ra_revival_story_mode");
+    }
+}
+
+void UIGamePlayManager::ProcessEndGameSurvival() {
+    ShowEndGameSurvivalMode();
+    screens::SetBackKeyState(CurrentPopup::IngameWinLose);
+    LogGamePlayClick("no_thank_revival_survial");
+}
+
+engine::Routine UIGamePlayManager::ShowNotice(engine::Handle<engine::GameObject> notice, std::string text) {
+    if (!notice) co_return;
+    if (auto* t = notice->GetComponentInChildren<engine::ui::Text>(true)) t->text = text;
+    screens::ShowPopup(notice.Get());
+    co_await engine::Seconds(2);
+    if (notice) screens::HidePopup(notice.Get());
+}
+
+void UIGamePlayManager::StartRoundSurvival(int32_t currentRound) {
+    StartCoroutine(ShowNotice(noticeStartRound, "START ROUND " + std::to_string(currentRound)));
+}
+
+void UIGamePlayManager::WinRoundSurvival(int32_t currentRound) {
+    StartCoroutine(ShowNotice(noticeWinRound, "WIN ROUND " + std::to_string(currentRound)));
+}
+
+void UIGamePlayManager::ButtonNoThank() {
+    // The offer answers once: a second press would count the lost round (or pay the survival end) twice.
+    if (!revivalOfferOpen) return;
+    revivalOfferOpen = false;
+    if (popupRevival) popupRevival->SetActive(false);
+    Manager& m = Manager::Instance();
+    if (m.gameMode == GameMode::Survival) {
+        ProcessCameraEndGame(true);
+        Invoke("ProcessEndGameSurvival", kSurvivalEndWait);
+        return;
+    }
+    // The enemy's health kept for a revival that did not happen must not reach the next story match.
+    m.cacheHpEnemyRevival = 0;
+    m.ActionWhenEndRound(false);
+    LogGamePlayClick("no_thank_revival_story_mode");
+}
+
+void UIGamePlayManager::ProcessCameraEndGame(bool isPlayerWin) {
+    Manager::Instance().gameState = GameState::EndGame;
+    for (auto& ui : listUIDisableEndGameStory)
+        if (ui) ui->SetActive(false);
+    if (mainCam) mainCam->ZoomCamera(isPlayerWin);
+}
+
+bool UIGamePlayManager::GrantCoins(int32_t coins) {
+    if (!Manager::database) {
+        engine::log::Error("UIGamePlayManager: no saved record to pay " + std::to_string(coins) + " coins into");
+        return false;
+    }
+    Manager::database->SetCoin(Manager::database->Coin() + coins);
+    Manager::Instance().SaveData();
+    return true;
+}
+
+void UIGamePlayManager::resetButtonEndGame() {
+    SetActive(buttonX2Coin, true);
+    SetActive(buttonReplayStoryQuickplaywinSurvival, false);
+    SetActive(buttonContinueStory, false);
+    SetActive(buttonReplayQuickplayLose, false);
+    SetActive(buttonReplayQuickplayLose2, false);
+    SetActive(buttonTryCharacter, false);
+    SetActive(buttonHomeEndGame, false);  // shown with the other end buttons, 3 s later
+}
+
+void UIGamePlayManager::OpenEndPanel() {
+    SetActive(textWinEndGame, false);
+    SetActive(textLoseEndGame, false);
+    SlideIn(uiEndGame);
+}
+
+void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall) {
+    Manager& m = Manager::Instance();
+    resetButtonEndGame();
+    isPlayerWin = isWin;
+    OpenEndPanel();
+    coinRewardStory = reward;
+    Invoke(buttonsCall, kEndButtonsWait);
+    screens::LogCoinFlow(action, "in", coinRewardStory);
+    GrantCoins(coinRewardStory);
+    SetText(textCoinReward, std::to_string(coinRewardStory));
+    SetText(textX2CoinInButton, std::to_string(3 * coinRewardStory));
+    SetText(textScore, std::to_string(m.playerBo) + " - " + std::to_string(m.enemyBo));
+    screens::SetBackKeyState(CurrentPopup::IngameWinLose);
+}
+
+void UIGamePlayManager::ShowEndGameStoryMode(bool isWin) {
+    if (endScreenShown != 0) return;  // one end screen per match: a second would pay the reward again
+    endScreenShown = 1;
+    const bool quick = Manager::Instance().gameMode == GameMode::QuickPlay;
+    SetActive(imgBGWin, isWin);
+    SetActive(imgBGLose, !isWin);
+    SetActive(isWin ? imgBoPlayer2 : imgBoEnemy2, true);
+    const char* buttons = isWin ? (quick ? "ShowButtonReplay" : "ShowButtonContinue")
+                                : (quick ? "ShowButtonReplayQuickplayLose" : "ShowButtonReplay");
+    EndScreenCommon(Manager::Instance().totalCurCoinReward, isWin, isWin ? "win_battle" : "lose_battle", buttons);
+}
+
+void UIGamePlayManager::ShowEndGameMultiplayerMode(bool isWin) {
+    if (endScreenShown != 0) return;
+    endScreenShown = 2;
+    SetActive(imgBGLose, false);
+    SetActive(imgBGWin, true);
+    SetActive(imgBoPlayer2, true);
+    EndScreenCommon(kTwoPlayerReward, isWin, "end_mode_2player", "ShowButtonReplay");
+}
+
+void UIGamePlayManager::ShowEndGameSurvivalMode() {
+    if (endScreenShown != 0) return;
+    endScreenShown = 3;
+    Manager& m = Manager::Instance();
+    resetButtonEndGame();
+    OpenEndPanel();
+    SetActive(imgBGLose, false);
+    SetActive(imgBGWin, true);
+    // A negative score or factor from a table pays nothing rather than taking coins away.
+    const float coins = coinFactorSurvivalWin * static_cast<float>(m.scoreSurvival);
+    coinRewardSurvival = coins > 0 ? static_cast<int32_t>(coins) : 0;
+    GrantCoins(coinRewardSurvival);
+    screens::LogCoinFlow("end_survival", "in", coinRewardSurvival);
+    SetText(textCoinReward, std::to_string(coinRewardSurvival));
+    SetText(textX2CoinInButton, std::to_string(3 * coinRewardSurvival));
+    SetText(textScore, std::to_string(m.scoreSurvival));
+    Invoke("ShowButtonReplay", kEndButtonsWait);
+    screens::SetBackKeyState(CurrentPopup::IngameWinLose);
+}
+
+void UIGamePlayManager::ShowButtonReplay() {
+    if (Manager::database && Manager::database->isFirstTut) SetActive(buttonReplayStoryQuickplaywinSurvival, true);
+    SetActive(buttonHomeEndGame, true);
+}
+
+void UIGamePlayManager::ShowButtonContinue() {
+    if (Manager::database && Manager::database->isFirstTut) SetActive(buttonContinueStory, true);
+    SetActive(buttonHomeEndGame, true);
+}
+
+void UIGamePlayManager::ShowButtonReplayQuickplayLose() {
+    SetActive(buttonHomeEndGame, true);
+    Database* db = Manager::database.get();
+    bool owned = false;
+    if (db) {
+        const CharacterDB* character = db->characters.Find(Manager::Instance().idCurEnemyStory);
+        const bool weaponOwned = indexWeaponEnemy >= 0 &&
+                                 static_cast<size_t>(indexWeaponEnemy) < db->weapons.size() &&
+                                 db->weapons[static_cast<size_t>(indexWeaponEnemy)].isUnlock;
+        owned = character && character->isUnlock && weaponOwned;
+    }
+    const bool tutDone = db && db->isFirstTut;
+    SetActive(buttonTryCharacter, !owned);
+    if (tutDone) SetActive(owned ? buttonReplayQuickplayLose : buttonReplayQuickplayLose2, true);
+}
+
+void UIGamePlayManager::ButtonX2Coin() {
+    screens::PlayClick(TypeSoundClick::Button);
+    // One x2 per screen: after it has paid the offer asks for nothing (its button is hidden by then).
+    if (isWatchedX2Coin) return;
+    const GameMode mode = Manager::Instance().gameMode;
+    int32_t reward = coinRewardStory;
+    std::string action = isPlayerWin ? "x2coin_battle_win" : "x2_coin_battle_lose";
+    std::string placement = "ra_x2coin_story_mode";
+    if (mode == GameMode::Survival) {
+        reward = coinRewardSurvival;
+        action = "x2coin_end_survival";
+        placement = "ra_x2coin_survival_mode";
+    } else if (mode == GameMode::QuickPlay) {
+        placement = "ra_x2coin_quick_mode";
+    } else if (mode == GameMode::TwoPlayer) {
+        action = "x2coin_end_twoplayer";
+        placement = "ra_x2coin_2player_mode";
+    }
+    engine::Handle<UIGamePlayManager> self(this);
+    screens::ShowRewardVideo(
+        *this,
+        [self, reward, action] {
+            // Two videos in a row (the second asked for during the first's reward delay) pay once.
+            if (!self || self->isWatchedX2Coin) return;
+            self->isWatchedX2Coin = true;
+            self->GrantCoins(2 * reward);
+            screens::LogCoinFlow(action, "in", 2 * reward);
+            SetActive(self->buttonX2Coin, false);
+            SetText(self->textCoinReward, std::to_string(3 * reward));
+        },
+        placement);
+    LogGamePlayClick("x2_coin_endgame");
+}
+
+void UIGamePlayManager::ActionShowAds() {
+    if (isWatchedX2Coin) return;
+    AdManager1* ads = AdManager1::instance.Get();
+    if (!ads) {
+        engine::log::Info("no advert manager: the end-of-match interstitial is skipped");
+        return;
+    }
+    switch (Manager::Instance().gameMode) {
+        case GameMode::Story: ads->ShowAdUnit("fa_story_mode", true); break;
+        case GameMode::QuickPlay: ads->ShowAdUnit("fa_quick_mode", true); break;
+        case GameMode::Survival: ads->ShowAdUnit("fa_survival_mode", true); break;
+        case GameMode::TwoPlayer: ads->ShowAdUnit("fa_2player_mode", false); break;
+        default: break;
+    }
+}
+
+void UIGamePlayManager::ButtonReplay() {
+    if (oneClickButtonOnlineMode) return;
+    oneClickButtonOnlineMode = true;
+    screens::SetBackKeyState(CurrentPopup::Ingame);
+    BackkeyManager::Instance().isClickButtonEndGame = true;
+    screens::PlayClick(TypeSoundClick::Button);
+    SetActive(buttonContinueStory, false);
+    SetActive(buttonReplayStoryQuickplaywinSurvival, false);
+    SetActive(buttonReplayQuickplayLose, false);
+    ActionShowAds();
+    Manager& m = Manager::Instance();
+    switch (m.gameMode) {
+        case GameMode::Story:
+        case GameMode::TwoPlayer:
+            m.ResetStory();
+            if (LoadingAnim* loading = LoadingAnim::LiveInstance()) loading->CallStartLoading();
+            Invoke("LoadSceneGamePlay", kReloadWait);
+            LogGamePlayClick(m.gameMode == GameMode::Story ? "replay_story_mode" : "replay_2player_mode");
+            break;
+        case GameMode::Survival:
+            m.ResetStory();
+            engine::LoadScene("GamePlay");
+            LogGamePlayClick("replay_survival_mode");
+            break;
+        case GameMode::QuickPlay: {
+            engine::Handle<UIGamePlayManager> self(this);
+            Manager::CheckInternet(
+                [self] {
+                    Manager& mm = Manager::Instance();
+                    mm.ResetStory();
+                    mm.RandomIdEnemy();
+                    if (LoadingAnim* loading = LoadingAnim::LiveInstance())
+                        loading->CallStartLoadingOnline();
+                    else if (self)
+                        self->Invoke("LoadSceneGamePlay", kReloadWait);  // no search overlay starts it
+                    LogGamePlayClick("replay_quick_mode");
+                },
+                [self] {
+                    Manager::ShowMessage("No internet connection!");
+                    if (self) self->oneClickButtonOnlineMode = false;
+                });
+            break;
+        }
+        default: break;
+    }
+}
+
+void UIGamePlayManager::ButtonContinueStory() {
+    BackkeyManager::Instance().isClickButtonEndGame = true;
+    screens::PlayClick(TypeSoundClick::Button);
+    SetActive(buttonContinueStory, false);
+    SetActive(buttonReplayStoryQuickplaywinSurvival, false);
+    SetActive(buttonReplayQuickplayLose, false);
+    ActionShowAds();
+    Manager& m = Manager::Instance();
+    if (m.gameMode == GameMode::QuickPlay) {
+        screens::SetBackKeyState(CurrentPopup::Ingame);
+        m.ResetStory();
+        m.RandomIdEnemy();
+        if (LoadingAnim* loading = LoadingAnim::LiveInstance()) loading->CallStartLoading();
+        Invoke("LoadSceneGamePlay", kReloadWait);
+        LogGamePlayClick("replay_quick_mode");
+    } else if (m.gameMode == GameMode::Story) {
+        m.ResetStory();
+        screens::SetBackKeyState(CurrentPopup::Menu);
+        engine::LoadScene("StoryMode");
+        LogGamePlayClick("replay_story_mode");
+    }
+}
+
+void UIGamePlayManager::LoadSceneGamePlay() { engine::LoadScene("GamePlay"); }
+
+void UIGamePlayManager::LoadSceneStory() { engine::LoadScene("StoryMode"); }
+
+void UIGamePlayManager::ButtonTryCharacterAndWeapon() {
+    engine::Handle<UIGamePlayManager> self(this);
+    screens::ShowRewardVideo(
+        *this,
+        [self] {
+            if (!self) return;
+            Manager& m = Manager::Instance();
+            m.isTryCharacer = true;
+            m.idTempCharacter = m.idCurEnemyStory;
+            m.isTryCharacer1 = true;
+            m.isTryWeapon = true;
+            m.idTempWeapon = self->indexWeaponEnemy + 1;
+            m.isTryPlayer1 = true;
+            m.gameMode = GameMode::QuickPlay;
+            m.ResetStory();
+            if (GameManager* carrier = GameManager::instance.Get())
+                carrier->AiLevel = engine::Random::Range(kTryAiLevelMin, kTryAiLevelMax + 1);
+            m.RandomIdEnemy();
+            if (LoadingAnim* loading = LoadingAnim::LiveInstance())
+                loading->CallStartLoadingOnline();
+            else
+                self->Invoke("LoadSceneGamePlay", kReloadWait);
+        },
+        "ra_try_character_weapon_ingame");
+}

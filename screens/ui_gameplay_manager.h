@@ -1,0 +1,171 @@
+#pragma once
+// UIGamePlayManager: the interface manager of the duel scene "GamePlay", one per scene load (every round
+// is a fresh load, so nothing here outlives its round), reached through Instance().
+//
+// It opens the duel (the two-player stick switch, the control-version choice asked until the tutorial is
+// done, the head-up display, the hand-over from the loading overlay), pauses and resumes it, leaves it for
+// the menu, and ends it: the coins of each round, the round's win or lose text, the camera step, the end
+// screens of every mode with the x2-by-video offer and their replay, continue and home buttons, and the
+// story revival offer with its no-thanks answer. Every coin it grants is saved at once through
+// Manager::SaveData. Time is stopped (scale 0) while the control choice or the pause popup is open, and
+// every way out of the duel sets it back to 1 first.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "framework/singleton.h"
+
+namespace engine {
+class GameObject;
+namespace ui {
+class Image;
+class RawImage;
+class Text;
+}  // namespace ui
+}  // namespace engine
+class barre;
+class cameraDualJoystick;
+class PlayerDirection;
+
+class UIGamePlayManager final : public Singleton<UIGamePlayManager> {
+public:
+    static constexpr const char* kTypeName = "UIGamePlayManager";
+    // Coins of a round: a win pays 200 plus the winner's remaining health in hundredths (200..300) and 200
+    // more on the second win of a 2-0; a loss pays 150 minus the winner's remaining health (50..150).
+    static constexpr int32_t kWinBase = 200;
+    static constexpr int32_t kCleanSweepBonus = 200;
+    static constexpr int32_t kLossBase = 150;
+    static constexpr int32_t kTwoPlayerReward = 200;  // the two-player end pays this whoever won
+    static constexpr float kEndButtonsWait = 3;       // seconds from an end screen to its buttons
+    static constexpr float kPopupSeconds = 0.25f;     // the pause popup's pop-out and the end panel's slide
+    static constexpr float kReloadWait = 1;           // seconds of loading overlay before "GamePlay" reloads
+    static constexpr float kDimmedAlpha = 0.3f;       // the music button that is not in force
+
+    // Object references set by the scene builder; any may be empty.
+    engine::Handle<barre> hpPlayer;                                             // the left fighter's bar
+    engine::Handle<barre> hpEnemy;                                              // the right fighter's bar
+    engine::Handle<engine::GameObject> textWinEndGame;                          // the round's win text
+    engine::Handle<engine::GameObject> textLoseEndGame;                         // the round's lose text
+    std::vector<engine::Handle<engine::GameObject>> listUIDisableEndGameStory;  // hidden when a match is over
+    engine::Handle<cameraDualJoystick> mainCam;
+    engine::Handle<engine::GameObject> popupRevival;  // the revival offer
+
+    // The revival offer's parts.
+    engine::Handle<engine::GameObject> textNoThankRevival;  // the no-thanks button, shown 3 s after the offer
+    engine::Handle<engine::ui::Image> imgBGRevival;         // the countdown ring (fill 1 -> 0)
+    engine::Handle<engine::ui::Text> textCountDownRevival;
+    engine::Handle<engine::GameObject> textNoticeRevivalSurvival, textNoticeRevivalStory;
+    float timeCountDownRevival = 5;  // seconds of the countdown; nothing is decided when it ends
+    // The survival notices ("START ROUND n", "WIN ROUND n").
+    engine::Handle<engine::GameObject> noticeStartRound, noticeWinRound;
+
+    // The duel's opening and the pause popup.
+    engine::Handle<engine::GameObject> uiTopStoryMode;  // portraits, names, best-of dots; hidden in survival
+    engine::Handle<engine::ui::RawImage> avaPlayer, avaEnemy;
+    engine::Handle<engine::ui::Image> spritePlayer, spriteEnermy;
+    engine::Handle<engine::ui::Text> textNamePlayer1, textNamePlayer2;
+    engine::Handle<engine::GameObject> imgBoPlayer, imgBoEnemy, imgBoPlayer2, imgBoEnemy2;
+    engine::Handle<engine::GameObject> joystick2;
+    engine::Handle<engine::GameObject> selectControl;
+    engine::Handle<PlayerDirection> playerDir1;
+    engine::Handle<engine::GameObject> poupPause, contentPopupPause;
+    engine::Handle<engine::ui::Image> buttonMusicOn, buttonMusicOff;
+    engine::Handle<engine::GameObject> popupEndRoundSurvival;
+    bool checkAnimLoading = false;
+    engine::Vec2 posStartPlayer{-7.74f, 4.8f};
+    engine::Vec2 posCreateMap{0, 0};
+    std::string animShowEndRound = "PopupEndRoundSurvivalAnimation";
+    std::string animHideEndRound = "NextRoundAnimation";
+
+    // The end of the match.
+    engine::Handle<engine::GameObject> uiEndGame, imgBGWin, imgBGLose;
+    engine::Handle<engine::ui::Text> textCoinReward, textScore, textX2CoinInButton;
+    engine::Handle<engine::GameObject> buttonX2Coin, buttonReplayStoryQuickplaywinSurvival, buttonContinueStory,
+        buttonReplayQuickplayLose, buttonReplayQuickplayLose2, buttonTryCharacter, buttonHomeEndGame;
+    int32_t coinRewardStory = 0;     // the coins the end of a story, quick or two-player match granted
+    int32_t coinRewardSurvival = 0;  // the coins the survival end granted
+    float coinFactorSurvivalWin = 10;  // coins per survival point
+    int32_t indexWeaponEnemy = 0;      // the right fighter's weapon index (weapon id minus 1)
+    bool isWatchedX2Coin = false;      // the x2 video has paid: no interstitial on the end buttons
+    bool isPlayerWin = false;          // the outcome of the match that ended
+    bool oneClickButtonOnlineMode = false;
+    bool revivalOfferOpen = false;
+    // What the end of the match showed, for the runner and tests: 0 none yet, 1 story/quick, 2 two players,
+    // 3 survival.
+    int endScreenShown = 0;
+    std::string lastRoundText;  // "WIN" or "LOSE": the text shown for the last round
+
+    void Awake() override;
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    void ButtonSelectControl(bool isOneHand);
+    void SetAvatarPlayer(const std::string& id);
+    void SetAvatarEnemy(const std::string& id);
+    void SetupTextMusicSetting();
+    void ButtonPause();
+    void ButtonResum();
+    void HidePopupPause();
+    void ButtonMusicOn();
+    void ButtonMusicOff();
+    void ButtonHome();
+    void ButtonHomeEndGame() { ButtonHome(); }
+    void SetupModeSurvival();
+
+    // Adds the round's coins to Manager::totalCurCoinReward; the round has been counted already.
+    void CaculateTotalCoinReward(bool isPlayerWin);
+    // Shows the round's win or lose text, popping it in over 0.4 s.
+    void ShowTextWinLose(bool isWin);
+    // The revival offer as a timed sequence: `score` is the survival score, or -1 for the story offer. It
+    // opens the offer (and records the survival score). The offer stays open until it is answered.
+    engine::Routine ShowCountDownSurvival(int32_t score);
+    // Pulses the countdown number once a second, `timeCountDown` times.
+    engine::Routine AnimTextCoolDown(int timeCountDown);
+    // Shows the no-thanks button 3 s after the offer opened.
+    engine::Routine ShowNoThank();
+    // Revival by rewarded video. Story: the enemy's health is kept, and the paid video replays the round
+    // on the same map without counting it. Survival: every bar revives at half health.
+    void ButtonWatchAdsSurvival();
+    // The survival end screen after a declined revival.
+    void ProcessEndGameSurvival();
+    // The survival round notices for round `currentRound`: shown, then hidden 2 s later.
+    void StartRoundSurvival(int32_t currentRound);
+    void WinRoundSurvival(int32_t currentRound);
+    // Declines the offer, once. Story: the lost round is counted (Manager::ActionWhenEndRound(false)).
+    // Survival: the camera step, then the survival end screen.
+    void ButtonNoThank();
+    // Ends the game state and turns the camera to the winner.
+    void ProcessCameraEndGame(bool isPlayerWin);
+    // The end of a story or quick match: pays Manager::totalCurCoinReward into the saved record at once.
+    void ShowEndGameStoryMode(bool isWin);
+    // The end of a two-player match: the same with a flat 200 coins whichever side won.
+    void ShowEndGameMultiplayerMode(bool isWin);
+    // The end of a survival run: coinFactorSurvivalWin coins per point.
+    void ShowEndGameSurvivalMode();
+    void resetButtonEndGame();
+    void ShowButtonReplay();
+    void ShowButtonContinue();
+    void ShowButtonReplayQuickplayLose();
+    // Twice the reward again for a rewarded video: the match pays three times the reward in all, once.
+    void ButtonX2Coin();
+    void ButtonReplay();
+    void ButtonContinueStory();
+    void ActionShowAds();
+    void LoadSceneGamePlay();
+    void LoadSceneStory();
+    void ButtonTryCharacterAndWeapon();
+
+private:
+    engine::Routine ShowNotice(engine::Handle<engine::GameObject> notice, std::string text);
+    bool revivalPaid_ = false;  // a revival video has paid: the offer is answered
+    // Coins into the saved record, saved at once; false (logged) without a record.
+    bool GrantCoins(int32_t coins);
+    void OpenEndPanel();
+    void EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall);
+    bool leaving_ = false;      // home was pressed: the menu loads at the end of the frame
+};
