@@ -49,5 +49,17 @@ vorlane_build() {
     if [[ ! -f "build/$preset/build.ninja" ]]; then
         cmake --preset "$preset"
     fi
-    cmake --build --preset "$preset"
+    cmake --build --preset "$preset" -j "$(vorlane_build_jobs)"
+}
+
+# One compile job per core, but no more than the memory holds: a sanitizer build of a large test file
+# takes about 1.5 GB, and running out of memory kills the compiler.
+vorlane_build_jobs() {
+    local cores mem_kb by_mem
+    cores=$(nproc 2>/dev/null || echo 2)
+    mem_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+    by_mem=$((mem_kb / 1500000))
+    ((by_mem < 1)) && by_mem=1
+    ((by_mem < cores)) && cores=$by_mem
+    echo "$cores"
 }
