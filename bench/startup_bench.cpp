@@ -1,6 +1,8 @@
 // Start-up cost: from nothing to the first scene's first frame (engine creation, content registration,
 // opening the preference store, loading "Splash" and running its first frame, in which the manager reads
-// or builds the saved record), and one save of a full record. Prints medians over repeated runs.
+// or builds the saved record), the start-up on to the menu "Menu1" (headless frames as fast as they run),
+// a load of the duel scene "GamePlay" with its first frame, and one save of a full record. Prints medians
+// over repeated runs.
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +38,7 @@ int main() {
     constexpr int kRuns = 21;
     constexpr int kSaves = 200;
     test::TempDir dir("vorlane-bench");
-    std::vector<double> firstRun, laterRun, saves;
+    std::vector<double> firstRun, laterRun, toMenu, duelLoad, saves;
     for (int run = 0; run < kRuns; ++run) {
         const bool fresh = run == 0;
         const auto start = Clock::now();
@@ -47,6 +49,12 @@ int main() {
             engine.LoadScene("Splash");
             engine.RunFrame();
             (fresh ? firstRun : laterRun).push_back(Millis(Clock::now() - start));
+            for (int f = 0; f < 5000 && engine.ActiveScene().name() != "Menu1"; ++f) engine.RunFrame();
+            if (!fresh && engine.ActiveScene().name() == "Menu1") toMenu.push_back(Millis(Clock::now() - start));
+            const auto load = Clock::now();
+            engine.LoadScene("GamePlay");
+            engine.RunFrame();
+            if (!fresh) duelLoad.push_back(Millis(Clock::now() - load));
             if (run == kRuns - 1) {
                 Manager& m = Manager::Instance();
                 for (int i = 0; i < kSaves; ++i) {
@@ -68,6 +76,11 @@ int main() {
     std::printf("start-up to the first frame, first run (new record): %.3f ms\n", firstRun[0]);
     std::printf("start-up to the first frame, saved record (median of %d): %.3f ms\n", kRuns - 1,
                 Median(laterRun));
+    if (!toMenu.empty())
+        std::printf("start-up to the menu \"Menu1\", saved record (median of %zu): %.3f ms\n", toMenu.size(),
+                    Median(toMenu));
+    std::printf("load of \"GamePlay\" and its first frame (median of %zu): %.3f ms\n", duelLoad.size(),
+                Median(duelLoad));
     std::printf("SaveData of a full record (%zu bytes, median of %d): %.3f ms\n", record.size(), kSaves,
                 Median(saves));
     return 0;
