@@ -14,8 +14,8 @@
 namespace content {
 namespace {
 
-using engine::GameObject;
 using engine::Color;
+using engine::GameObject;
 using engine::ui::Place;
 
 constexpr int kCanvasOrder = 20;  // above the duel's own canvas (10), below the loading overlay and adverts
@@ -27,7 +27,8 @@ const Color kGrey{0.45f, 0.48f, 0.55f, 1};
 
 // A button whose press calls `action` on the manager while it lives.
 GameObject* Button(GameObject* parent, const std::string& name, const Place& place, const std::string& label,
-                   UIGamePlayManager& ui, void (UIGamePlayManager::*action)(), Color color = {0.2f, 0.55f, 0.95f, 1}) {
+                   UIGamePlayManager& ui, void (UIGamePlayManager::*action)(),
+                   Color color = {0.2f, 0.55f, 0.95f, 1}) {
     GameObject* b = engine::ui::MakeButton(parent, name, place, label, color);
     engine::Handle<UIGamePlayManager> h(&ui);
     b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, action] {
@@ -36,16 +37,21 @@ GameObject* Button(GameObject* parent, const std::string& name, const Place& pla
     return b;
 }
 
-engine::ui::Text* TextOf(GameObject* o) { return o ? o->GetComponent<engine::ui::Text>() : nullptr; }
+engine::ui::Text* TextOf(GameObject* o) {
+    return o ? o->GetComponent<engine::ui::Text>() : nullptr;
+}
 
 void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
-    GameObject* top = engine::ui::MakeRect(canvas, "UI Top Story Mode", Place::Anchored({0.5f, 1}, {0, -60}, {1200, 110}));
+    GameObject* top =
+        engine::ui::MakeRect(canvas, "UI Top Story Mode", Place::Anchored({0.5f, 1}, {0, -60}, {1200, 110}));
     ui.uiTopStoryMode = top;
     for (bool left : {true, false}) {
         const float x = left ? -520.0f : 520.0f;
-        GameObject* frame = engine::ui::MakeImage(top, left ? "Ava Player" : "Ava Enemy", Place::At({x, 0}, {90, 90}), kGrey);
+        GameObject* frame =
+            engine::ui::MakeImage(top, left ? "Ava Player" : "Ava Enemy", Place::At({x, 0}, {90, 90}), kGrey);
         frame->AddComponent<engine::ui::RawImage>();
-        GameObject* portrait = engine::ui::MakeImage(frame, left ? "Sprite Player" : "Sprite Enemy", Place::Fill(), Color::White());
+        GameObject* portrait = engine::ui::MakeImage(frame, left ? "Sprite Player" : "Sprite Enemy",
+                                                     Place::Fill(), Color::White());
         portrait->SetActive(false);  // until a portrait is set
         GameObject* name = engine::ui::MakeText(top, left ? "Text Name Player1" : "Text Name Player2",
                                                 Place::At({left ? -350.0f : 350.0f, 20}, {240, 40}),
@@ -62,7 +68,8 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
         (left ? ui.imgBoPlayer : ui.imgBoEnemy) = bo1;
         (left ? ui.imgBoPlayer2 : ui.imgBoEnemy2) = bo2;
     }
-    GameObject* pause = Button(top, "Button Pause", Place::At({0, -10}, {80, 80}), "II", ui, &UIGamePlayManager::ButtonPause, kGrey);
+    GameObject* pause = Button(top, "Button Pause", Place::At({0, -10}, {80, 80}), "II", ui,
+                               &UIGamePlayManager::ButtonPause, kGrey);
     ui.listUIDisableEndGameStory.emplace_back(pause);
 }
 
@@ -71,9 +78,10 @@ void BuildSelectControl(GameObject* canvas, UIGamePlayManager& ui) {
     engine::ui::MakeText(panel, "Text", Place::At({0, 180}, {1000, 80}), "CHOOSE YOUR CONTROLS", 54);
     engine::Handle<UIGamePlayManager> h(&ui);
     for (bool oneHand : {true, false}) {
-        GameObject* b = engine::ui::MakeButton(panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
-                                               Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
-                                               oneHand ? "ONE HAND" : "TWO HANDS", oneHand ? kGreen : kOrange);
+        GameObject* b =
+            engine::ui::MakeButton(panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
+                                   Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
+                                   oneHand ? "ONE HAND" : "TWO HANDS", oneHand ? kGreen : kOrange);
         b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, oneHand] {
             if (h) h->ButtonSelectControl(oneHand);
         });
@@ -84,10 +92,13 @@ void BuildSelectControl(GameObject* canvas, UIGamePlayManager& ui) {
 
 void BuildPause(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* backdrop = engine::ui::MakeImage(canvas, "Popup Pause", Place::Fill(), kShade);
-    GameObject* content = engine::ui::MakeImage(backdrop, "Content Popup Pause", Place::At({0, 0}, {640, 480}), kPanel);
+    GameObject* content =
+        engine::ui::MakeImage(backdrop, "Content Popup Pause", Place::At({0, 0}, {640, 480}), kPanel);
     engine::ui::MakeText(content, "Text", Place::At({0, 180}, {600, 70}), "PAUSE", 56);
-    Button(content, "Button Resume", Place::At({0, 70}, {360, 90}), "RESUME", ui, &UIGamePlayManager::ButtonResum, kGreen);
-    Button(content, "Button Home", Place::At({0, -40}, {360, 90}), "HOME", ui, &UIGamePlayManager::ButtonHome);
+    Button(content, "Button Resume", Place::At({0, 70}, {360, 90}), "RESUME", ui,
+           &UIGamePlayManager::ButtonResum, kGreen);
+    Button(content, "Button Home", Place::At({0, -40}, {360, 90}), "HOME", ui,
+           &UIGamePlayManager::ButtonHome);
     GameObject* on = Button(content, "Button Music On", Place::At({-100, -160}, {160, 80}), "MUSIC ON", ui,
                             &UIGamePlayManager::ButtonMusicOn);
     GameObject* off = Button(content, "Button Music Off", Place::At({100, -160}, {160, 80}), "MUSIC OFF", ui,
@@ -106,26 +117,29 @@ void BuildEndGame(GameObject* canvas, UIGamePlayManager& ui) {
     engine::ui::MakeText(ui.imgBGWin.Get(), "Text", Place::At({0, 240}, {800, 80}), "VICTORY", 60);
     ui.imgBGLose = engine::ui::MakeImage(panel, "Img BG Lose", Place::Fill(), {0.5f, 0.2f, 0.2f, 0.5f});
     engine::ui::MakeText(ui.imgBGLose.Get(), "Text", Place::At({0, 240}, {800, 80}), "DEFEAT", 60);
-    ui.textScore = TextOf(engine::ui::MakeText(panel, "Text Score", Place::At({0, 150}, {400, 70}), "0 - 0", 50));
-    ui.textCoinReward = TextOf(engine::ui::MakeText(panel, "Text Coin Reward", Place::At({0, 70}, {400, 70}), "0", 50,
-                                                    {1, 0.85f, 0.3f, 1}));
+    ui.textScore =
+        TextOf(engine::ui::MakeText(panel, "Text Score", Place::At({0, 150}, {400, 70}), "0 - 0", 50));
+    ui.textCoinReward = TextOf(engine::ui::MakeText(panel, "Text Coin Reward", Place::At({0, 70}, {400, 70}),
+                                                    "0", 50, {1, 0.85f, 0.3f, 1}));
     GameObject* x2 = Button(panel, "Button X2 Coin", Place::At({0, -30}, {420, 90}), "", ui,
                             &UIGamePlayManager::ButtonX2Coin, kOrange);
     ui.textX2CoinInButton = TextOf(engine::ui::MakeText(x2, "Text X2 Coin", Place::Fill(), "0", 40));
     ui.buttonX2Coin = x2;
-    ui.buttonReplayStoryQuickplaywinSurvival = Button(panel, "Button Replay", Place::At({-200, -150}, {300, 90}),
-                                                      "REPLAY", ui, &UIGamePlayManager::ButtonReplay, kGreen);
-    ui.buttonContinueStory = Button(panel, "Button Continue Story", Place::At({-200, -150}, {300, 90}), "CONTINUE",
-                                    ui, &UIGamePlayManager::ButtonContinueStory, kGreen);
-    ui.buttonReplayQuickplayLose = Button(panel, "Button Replay Quickplay Lose", Place::At({-200, -150}, {300, 90}),
-                                          "REPLAY", ui, &UIGamePlayManager::ButtonReplay, kGreen);
-    ui.buttonReplayQuickplayLose2 = Button(panel, "Button Replay Quickplay Lose 2",
-                                           Place::At({-200, -250}, {300, 80}), "REPLAY", ui,
-                                           &UIGamePlayManager::ButtonReplay, kGreen);
-    ui.buttonTryCharacter = Button(panel, "Button Try Character", Place::At({-200, -150}, {300, 90}), "TRY IT",
-                                   ui, &UIGamePlayManager::ButtonTryCharacterAndWeapon, kOrange);
-    ui.buttonHomeEndGame = Button(panel, "Button Home End Game", Place::At({200, -150}, {300, 90}), "HOME", ui,
-                                  &UIGamePlayManager::ButtonHomeEndGame);
+    ui.buttonReplayStoryQuickplaywinSurvival =
+        Button(panel, "Button Replay", Place::At({-200, -150}, {300, 90}), "REPLAY", ui,
+               &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonContinueStory = Button(panel, "Button Continue Story", Place::At({-200, -150}, {300, 90}),
+                                    "CONTINUE", ui, &UIGamePlayManager::ButtonContinueStory, kGreen);
+    ui.buttonReplayQuickplayLose =
+        Button(panel, "Button Replay Quickplay Lose", Place::At({-200, -150}, {300, 90}), "REPLAY", ui,
+               &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonReplayQuickplayLose2 =
+        Button(panel, "Button Replay Quickplay Lose 2", Place::At({-200, -250}, {300, 80}), "REPLAY", ui,
+               &UIGamePlayManager::ButtonReplay, kGreen);
+    ui.buttonTryCharacter = Button(panel, "Button Try Character", Place::At({-200, -150}, {300, 90}),
+                                   "TRY IT", ui, &UIGamePlayManager::ButtonTryCharacterAndWeapon, kOrange);
+    ui.buttonHomeEndGame = Button(panel, "Button Home End Game", Place::At({200, -150}, {300, 90}), "HOME",
+                                  ui, &UIGamePlayManager::ButtonHomeEndGame);
     ui.resetButtonEndGame();
     panel->SetActive(false);
 }
@@ -136,11 +150,13 @@ void BuildRevival(UIGamePlayManager& ui) {
     if (!popup) return;
     if (engine::Transform* noThanks = popup->transform().Find("Button No Thanks"))
         ui.textNoThankRevival = &noThanks->gameObject();
-    GameObject* ring = engine::ui::MakeImage(popup, "Img BG Revival", Place::At({0, 220}, {140, 140}), kOrange);
+    GameObject* ring =
+        engine::ui::MakeImage(popup, "Img BG Revival", Place::At({0, 220}, {140, 140}), kOrange);
     auto* ringImage = ring->GetComponent<engine::ui::Image>();
     ringImage->type = engine::ui::Image::Type::Filled;
     ui.imgBGRevival = ringImage;
-    ui.textCountDownRevival = TextOf(engine::ui::MakeText(ring, "Text Count Down Revival", Place::Fill(), "5", 64));
+    ui.textCountDownRevival =
+        TextOf(engine::ui::MakeText(ring, "Text Count Down Revival", Place::Fill(), "5", 64));
     ui.textNoticeRevivalStory =
         engine::ui::MakeText(popup, "Text Notice Revival Story", Place::At({0, 130}, {900, 50}),
                              "WATCH A VIDEO TO REPLAY THIS ROUND", 30);

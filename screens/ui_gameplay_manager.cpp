@@ -39,17 +39,20 @@ void SetText(const engine::Handle<engine::ui::Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
 
-void LogGamePlayClick(const std::string& location) { screens::LogUIInteraction("game_play", "click", location); }
+void LogGamePlayClick(const std::string& location) {
+    screens::LogUIInteraction("game_play", "click", location);
+}
 
 void SlideIn(const engine::Handle<engine::GameObject>& panel) {
     if (!panel) return;
     panel->SetActive(true);
     if (auto* rt = panel->GetComponent<engine::ui::RectTransform>())
-        AnimationPopup::Instance().ShowPopup(rt, TypePopup::RightToLeftDefault, UIGamePlayManager::kPopupSeconds);
+        AnimationPopup::Instance().ShowPopup(rt, TypePopup::RightToLeftDefault,
+                                             UIGamePlayManager::kPopupSeconds);
 }
 
 constexpr float kSurvivalEndWait = 1.5f;  // seconds from the camera step to the survival end screen
-constexpr int kTryAiLevelMin = 5;          // the try-the-kit rematch draws its AI level from 5..9
+constexpr int kTryAiLevelMin = 5;         // the try-the-kit rematch draws its AI level from 5..9
 constexpr int kTryAiLevelMax = 9;
 
 }  // namespace
@@ -75,6 +78,8 @@ void UIGamePlayManager::OnEnable() {
         if (GameParameter::controllVersion == ControllVersion::TwoHand) {
             GameParameter::controllVersion = ControllVersion::OneHand;
             GameParameter::epControll2Player = true;
+            // The left fighter may have read the saved version already; it shows the one-hand buttons.
+            if (playerDir1) playerDir1->CheckControlPlayer();
         }
         SetActive(joystick2, true);
         SetText(textNamePlayer1, "PLAYER1");
@@ -205,7 +210,9 @@ void UIGamePlayManager::ButtonResum() {
     LogGamePlayClick("resume_game");
 }
 
-void UIGamePlayManager::HidePopupPause() { SetActive(poupPause, false); }
+void UIGamePlayManager::HidePopupPause() {
+    SetActive(poupPause, false);
+}
 
 void UIGamePlayManager::ButtonMusicOn() {
     screens::PlayClick(TypeSoundClick::Button);
@@ -330,7 +337,8 @@ void UIGamePlayManager::ButtonWatchAdsSurvival() {
                 for (barre* bar : engine::FindObjectsOfType<barre>(true)) bar->RewardDisplay = true;
                 if (self->uiEndGame)
                     if (auto* rt = self->uiEndGame->GetComponent<engine::ui::RectTransform>())
-                        AnimationPopup::Instance().HidePopup(rt, TypePopup::LeftToRightDefault, kPopupSeconds);
+                        AnimationPopup::Instance().HidePopup(rt, TypePopup::LeftToRightDefault,
+                                                             kPopupSeconds);
                 screens::SetBackKeyState(CurrentPopup::Ingame);
             },
             "ra_revival_survival_mode");
@@ -400,7 +408,8 @@ void UIGamePlayManager::ProcessCameraEndGame(bool isPlayerWin) {
 
 bool UIGamePlayManager::GrantCoins(int32_t coins) {
     if (!Manager::database) {
-        engine::log::Error("UIGamePlayManager: no saved record to pay " + std::to_string(coins) + " coins into");
+        engine::log::Error("UIGamePlayManager: no saved record to pay " + std::to_string(coins) +
+                           " coins into");
         return false;
     }
     Manager::database->SetCoin(Manager::database->Coin() + coins);
@@ -424,7 +433,8 @@ void UIGamePlayManager::OpenEndPanel() {
     SlideIn(uiEndGame);
 }
 
-void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall) {
+void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* action,
+                                        const char* buttonsCall) {
     Manager& m = Manager::Instance();
     resetButtonEndGame();
     isPlayerWin = isWin;
@@ -448,7 +458,8 @@ void UIGamePlayManager::ShowEndGameStoryMode(bool isWin) {
     SetActive(isWin ? imgBoPlayer2 : imgBoEnemy2, true);
     const char* buttons = isWin ? (quick ? "ShowButtonReplay" : "ShowButtonContinue")
                                 : (quick ? "ShowButtonReplayQuickplayLose" : "ShowButtonReplay");
-    EndScreenCommon(Manager::Instance().totalCurCoinReward, isWin, isWin ? "win_battle" : "lose_battle", buttons);
+    EndScreenCommon(Manager::Instance().totalCurCoinReward, isWin, isWin ? "win_battle" : "lose_battle",
+                    buttons);
 }
 
 void UIGamePlayManager::ShowEndGameMultiplayerMode(bool isWin) {
@@ -481,7 +492,8 @@ void UIGamePlayManager::ShowEndGameSurvivalMode() {
 }
 
 void UIGamePlayManager::ShowButtonReplay() {
-    if (Manager::database && Manager::database->isFirstTut) SetActive(buttonReplayStoryQuickplaywinSurvival, true);
+    if (Manager::database && Manager::database->isFirstTut)
+        SetActive(buttonReplayStoryQuickplaywinSurvival, true);
     SetActive(buttonHomeEndGame, true);
 }
 
@@ -548,11 +560,20 @@ void UIGamePlayManager::ActionShowAds() {
         return;
     }
     switch (Manager::Instance().gameMode) {
-        case GameMode::Story: ads->ShowAdUnit("fa_story_mode", true); break;
-        case GameMode::QuickPlay: ads->ShowAdUnit("fa_quick_mode", true); break;
-        case GameMode::Survival: ads->ShowAdUnit("fa_survival_mode", true); break;
-        case GameMode::TwoPlayer: ads->ShowAdUnit("fa_2player_mode", false); break;
-        default: break;
+        case GameMode::Story:
+            ads->ShowAdUnit("fa_story_mode", true);
+            break;
+        case GameMode::QuickPlay:
+            ads->ShowAdUnit("fa_quick_mode", true);
+            break;
+        case GameMode::Survival:
+            ads->ShowAdUnit("fa_survival_mode", true);
+            break;
+        case GameMode::TwoPlayer:
+            ads->ShowAdUnit("fa_2player_mode", false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -562,9 +583,13 @@ void UIGamePlayManager::ButtonReplay() {
     screens::SetBackKeyState(CurrentPopup::Ingame);
     BackkeyManager::Instance().isClickButtonEndGame = true;
     screens::PlayClick(TypeSoundClick::Button);
-    SetActive(buttonContinueStory, false);
-    SetActive(buttonReplayStoryQuickplaywinSurvival, false);
-    SetActive(buttonReplayQuickplayLose, false);
+    // What was on screen, to give it back when a quick-match replay finds no internet.
+    std::vector<engine::Handle<engine::GameObject>> hidden;
+    for (auto* b :
+         {&buttonContinueStory, &buttonReplayStoryQuickplaywinSurvival, &buttonReplayQuickplayLose}) {
+        if (*b && (*b)->activeSelf()) hidden.push_back(*b);
+        SetActive(*b, false);
+    }
     ActionShowAds();
     Manager& m = Manager::Instance();
     switch (m.gameMode) {
@@ -593,13 +618,19 @@ void UIGamePlayManager::ButtonReplay() {
                         self->Invoke("LoadSceneGamePlay", kReloadWait);  // no search overlay starts it
                     LogGamePlayClick("replay_quick_mode");
                 },
-                [self] {
+                [self, hidden] {
                     Manager::ShowMessage("No internet connection!");
-                    if (self) self->oneClickButtonOnlineMode = false;
+                    if (!self) return;
+                    // The player may try again: the replay button comes back and the back key goes home.
+                    self->oneClickButtonOnlineMode = false;
+                    for (const auto& b : hidden) SetActive(b, true);
+                    BackkeyManager::Instance().isClickButtonEndGame = false;
+                    screens::SetBackKeyState(CurrentPopup::IngameWinLose);
                 });
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -626,9 +657,13 @@ void UIGamePlayManager::ButtonContinueStory() {
     }
 }
 
-void UIGamePlayManager::LoadSceneGamePlay() { engine::LoadScene("GamePlay"); }
+void UIGamePlayManager::LoadSceneGamePlay() {
+    engine::LoadScene("GamePlay");
+}
 
-void UIGamePlayManager::LoadSceneStory() { engine::LoadScene("StoryMode"); }
+void UIGamePlayManager::LoadSceneStory() {
+    engine::LoadScene("StoryMode");
+}
 
 void UIGamePlayManager::ButtonTryCharacterAndWeapon() {
     engine::Handle<UIGamePlayManager> self(this);

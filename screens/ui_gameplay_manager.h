@@ -84,10 +84,11 @@ public:
     // The end of the match.
     engine::Handle<engine::GameObject> uiEndGame, imgBGWin, imgBGLose;
     engine::Handle<engine::ui::Text> textCoinReward, textScore, textX2CoinInButton;
-    engine::Handle<engine::GameObject> buttonX2Coin, buttonReplayStoryQuickplaywinSurvival, buttonContinueStory,
-        buttonReplayQuickplayLose, buttonReplayQuickplayLose2, buttonTryCharacter, buttonHomeEndGame;
-    int32_t coinRewardStory = 0;     // the coins the end of a story, quick or two-player match granted
-    int32_t coinRewardSurvival = 0;  // the coins the survival end granted
+    engine::Handle<engine::GameObject> buttonX2Coin, buttonReplayStoryQuickplaywinSurvival,
+        buttonContinueStory, buttonReplayQuickplayLose, buttonReplayQuickplayLose2, buttonTryCharacter,
+        buttonHomeEndGame;
+    int32_t coinRewardStory = 0;       // the coins the end of a story, quick or two-player match granted
+    int32_t coinRewardSurvival = 0;    // the coins the survival end granted
     float coinFactorSurvivalWin = 10;  // coins per survival point
     int32_t indexWeaponEnemy = 0;      // the right fighter's weapon index (weapon id minus 1)
     bool isWatchedX2Coin = false;      // the x2 video has paid: no interstitial on the end buttons
@@ -167,5 +168,5 @@ private:
     bool GrantCoins(int32_t coins);
     void OpenEndPanel();
     void EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall);
-    bool leaving_ = false;      // home was pressed: the menu loads at the end of the frame
+    bool leaving_ = false;  // home was pressed: the menu loads at the end of the frame
 };

@@ -104,6 +104,43 @@ TEST_F(InGameEndTest, VideoClosedEarlyPaysNothingAndTheOfferStays) {
     EXPECT_EQ(M().playerBo + M().enemyBo, 0);
 }
 
+TEST_F(InGameEndTest, QuickMatchLossOffersTheOpponentsKitOnlyWhenSomethingOfItIsLocked) {
+    for (bool owned : {true, false}) {
+        StartMatch(GameMode::QuickPlay);
+        CharacterDB* enemy = Db().characters.Find(M().idCurEnemyStory);
+        ASSERT_NE(enemy, nullptr) << M().idCurEnemyStory;
+        ASSERT_FALSE(Db().weapons.empty());
+        enemy->isUnlock = owned;
+        Db().weapons[0].isUnlock = true;
+        Ui().indexWeaponEnemy = 0;
+        PlayRound(false, 0.5f);
+        Ui().indexWeaponEnemy = 0;
+        DecideMatch(false, 0.5f);
+        EXPECT_EQ(Active("Button Try Character"), !owned) << owned;
+        EXPECT_EQ(Active("Button Replay Quickplay Lose"), owned) << owned;
+        EXPECT_EQ(Active("Button Replay Quickplay Lose 2"), !owned) << owned;
+        EXPECT_TRUE(Active("Button Home End Game")) << owned;
+    }
+}
+
+TEST_F(InGameEndTest, QuickReplayWithoutInternetGivesTheButtonBackAndWorksOnceOnline) {
+    StartMatch(GameMode::QuickPlay);
+    PlayRound(true, 0.5f);
+    DecideMatch(true, 0.5f);
+    ASSERT_TRUE(Active("Button Replay"));
+    engine::net::SetReachableOverride(false);
+    ASSERT_TRUE(Press("Button Replay"));
+    Step(2);
+    EXPECT_EQ(Toast(), "No internet connection!");
+    EXPECT_TRUE(Active("Button Replay"));
+    EXPECT_FALSE(BackkeyManager::Instance().isClickButtonEndGame);
+    EXPECT_EQ(engine::ActiveScene().name(), "GamePlay");
+    engine::net::SetReachableOverride(true);
+    ASSERT_TRUE(Press("Button Replay"));
+    Wait(7);  // the opponent search, or the reload without its overlay
+    EXPECT_EQ(M().playerBo + M().enemyBo, 0);
+}
+
 // The story's one revival, declined: the lost round is counted and the match paid once, whether the player
 // presses "no thanks", the back key, or both.
 TEST_F(InGameEndTest, DecliningTheRevivalByButtonAndBackKeyPaysOnce) {
@@ -112,7 +149,8 @@ TEST_F(InGameEndTest, DecliningTheRevivalByButtonAndBackKeyPaysOnce) {
         bool button;
         bool backKey;
     };
-    for (const Case c : {Case{"button", true, false}, Case{"back key", false, true}, Case{"both", true, true}}) {
+    for (const Case c :
+         {Case{"button", true, false}, Case{"back key", false, true}, Case{"both", true, true}}) {
         StartMatch(GameMode::Story);
         const int before = Db().Coin();
         PlayRound(true, 0.5f);   // 250
@@ -120,7 +158,7 @@ TEST_F(InGameEndTest, DecliningTheRevivalByButtonAndBackKeyPaysOnce) {
         EndRound(false, 0.2f);   // the offer: this loss would end the match
         Step(1);
         ASSERT_TRUE(Ui().revivalOfferOpen) << c.name;
-        BackkeyManager::Instance().ChangeCurrentPopup(CurrentPopup::SurvivalRevival);
+        Wait(3.1f);  // the no-thanks button shows 3 s after the offer
         if (c.button) {
             ASSERT_TRUE(Press("Button No Thanks")) << c.name;
         }

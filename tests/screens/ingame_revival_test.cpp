@@ -32,8 +32,12 @@ TEST_F(InGameRevivalTest, CountdownRunsToZeroAndTheOfferStaysWithItsNoThanksAfte
     std::vector<std::string> seen;
     for (int i = 0; i < 350; ++i) {
         if (seen.empty() || seen.back() != CountText()) seen.push_back(CountText());
-        if (i == 140) EXPECT_FALSE(Active("Button No Thanks"));
-        if (i == 160) EXPECT_TRUE(Active("Button No Thanks"));
+        if (i == 140) {
+            EXPECT_FALSE(Active("Button No Thanks"));
+        }
+        if (i == 160) {
+            EXPECT_TRUE(Active("Button No Thanks"));
+        }
         Step(1);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"4", "3", "2", "1", "0"}));
@@ -81,6 +85,80 @@ TEST_F(InGameRevivalTest, RevivalVideoClosedEarlyKeepsTheOfferOpen) {
     EXPECT_TRUE(Ui().revivalOfferOpen);
     EXPECT_TRUE(Active("Popup Revival"));
     EXPECT_EQ(M().enemyBo, 1);
+}
+
+// Survival: the player's bar opens the offer with the run's score.
+class InGameSurvivalOfferTest : public InGameRevivalTest {
+protected:
+    void OpenSurvivalOffer(int32_t score) {
+        StartMatch(GameMode::Survival);
+        Ui().StartCoroutine(Ui().ShowCountDownSurvival(score));
+        Step(1);
+        ASSERT_TRUE(Ui().revivalOfferOpen);
+    }
+};
+
+TEST_F(InGameSurvivalOfferTest, DeclinedOfferEndsTheRunWithItsScoreAndTheVideoTriplesIt) {
+    OpenSurvivalOffer(7);
+    EXPECT_TRUE(Active("Text Notice Revival Survival"));
+    EXPECT_FALSE(Active("Text Notice Revival Story"));
+    const int before = SavedCoin();
+    Wait(3.1f);
+    ASSERT_TRUE(Press("Button No Thanks"));
+    Wait(1.4f);
+    EXPECT_FALSE(Active("UI End Game"));
+    Wait(0.2f);
+    ASSERT_TRUE(Active("UI End Game"));
+    const int reward = static_cast<int>(Ui().coinFactorSurvivalWin * 7);
+    EXPECT_EQ(Ui().coinRewardSurvival, reward);
+    EXPECT_EQ(SavedCoin(), before + reward);
+    EXPECT_EQ(Find("Text Score")->GetComponent<engine::ui::Text>()->text, "7");
+    EXPECT_EQ(BackkeyManager::Instance().currentPopup, CurrentPopup::IngameWinLose);
+    ASSERT_TRUE(Press("Button X2 Coin"));
+    WatchVideo();
+    EXPECT_EQ(SavedCoin(), before + 3 * reward);
+    Wait(3);
+    EXPECT_TRUE(Active("Button Replay"));
+    ASSERT_TRUE(Press("Button Replay"));
+    Step(2);
+    EXPECT_EQ(engine::ActiveScene().name(), "GamePlay");
+    EXPECT_EQ(SavedCoin(), before + 3 * reward);
+}
+
+TEST_F(InGameSurvivalOfferTest, ScoreOfZeroPaysNothing) {
+    OpenSurvivalOffer(0);
+    const int before = SavedCoin();
+    PressBack();
+    Wait(1.6f);
+    ASSERT_TRUE(Active("UI End Game"));
+    EXPECT_EQ(SavedCoin(), before);
+    EXPECT_EQ(Find("Text X2 Coin")->GetComponent<engine::ui::Text>()->text, "0");
+}
+
+TEST_F(InGameSurvivalOfferTest, WatchedRevivalRevivesEveryBarAndGoesBackToTheRound) {
+    OpenSurvivalOffer(3);
+    ASSERT_TRUE(Press("Button Revival"));
+    WatchVideo();
+    EXPECT_FALSE(Ui().revivalOfferOpen);
+    EXPECT_FALSE(Active("Popup Revival"));
+    EXPECT_EQ(BackkeyManager::Instance().currentPopup, CurrentPopup::Ingame);
+    // Each bar has taken the revival at its next physics step (half health) or still holds it.
+    for (barre* bar : engine::FindObjectsOfType<barre>(true))
+        EXPECT_TRUE(bar->RewardDisplay || bar->Hp == 0.5f);
+    EXPECT_FALSE(Active("UI End Game"));
+}
+
+TEST_F(InGameSurvivalOfferTest, RoundNoticesShowTheRoundNumberForTwoSeconds) {
+    StartMatch(GameMode::Survival);
+    Ui().StartRoundSurvival(3);
+    Step(1);
+    ASSERT_TRUE(Active("Notice Start Round"));
+    EXPECT_EQ(Find("Notice Start Round")->GetComponent<engine::ui::Text>()->text, "START ROUND 3");
+    Wait(2.5f);
+    EXPECT_FALSE(Active("Notice Start Round"));
+    Ui().WinRoundSurvival(3);
+    Step(1);
+    EXPECT_EQ(Find("Notice Win Round")->GetComponent<engine::ui::Text>()->text, "WIN ROUND 3");
 }
 
 }  // namespace
