@@ -1,12 +1,5 @@
 #include "arsenal/weapon_tuning.h"
 
-#include <cmath>
-#include <optional>
-
-#include "engine/core/log.h"
-#include "engine/store/files.h"
-#include "engine/store/json.h"
-
 namespace {
 
 using T = WeaponTuning;
@@ -41,11 +34,6 @@ const WeaponTunableDef kTunables[] = {
     {"bow", "arrowWidth", &T::arrowWidth, "m"},
 };
 
-const WeaponTunableDef* FindDef(const std::string& group, const std::string& key) {
-    for (const WeaponTunableDef& d : kTunables)
-        if (group == d.group && key == d.key) return &d;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -54,72 +42,14 @@ std::span<const WeaponTunableDef> WeaponTunables() {
 }
 
 WeaponTuning ParseWeaponTuning(const std::string& json, std::vector<std::string>* problems) {
-    WeaponTuning out;
-    auto report = [&](std::string line) {
-        if (problems) problems->push_back(std::move(line));
-    };
-    engine::OrderedJson doc = engine::OrderedJson::parse(json, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        report("weapon tuning is not a JSON object, every default kept");
-        return out;
-    }
-    for (const WeaponTunableDef& d : kTunables) {
-        const std::string where = std::string(d.group) + "." + d.key;
-        auto g = doc.find(d.group);
-        const engine::OrderedJson* value = nullptr;
-        if (g != doc.end() && g->is_object()) {
-            auto e = g->find(d.key);
-            if (e != g->end()) {
-                if (e->is_object()) {
-                    auto v = e->find("value");
-                    if (v != e->end()) value = &*v;
-                } else {
-                    value = &*e;
-                }
-            }
-        }
-        if (!value || !value->is_number() || !std::isfinite(value->get<double>()) ||
-            std::fabs(value->get<double>()) > 1e9) {
-            report(where + " missing or not a finite number, default " + std::to_string(d.Default()) +
-                   " kept");
-            continue;
-        }
-        out.*d.field = static_cast<float>(value->get<double>());
-    }
-    for (auto g = doc.begin(); g != doc.end(); ++g) {
-        if (!g->is_object()) {
-            report("unknown entry " + g.key());
-            continue;
-        }
-        for (auto e = g->begin(); e != g->end(); ++e)
-            if (!FindDef(g.key(), e.key())) report("unknown tunable " + g.key() + "." + e.key());
-    }
-    return out;
+    return engine::ParseTunables<WeaponTuning>(json, kTunables, problems);
 }
 
 const WeaponTuning& LoadWeaponTuning() {
-    static const WeaponTuning tuning = [] {
-        std::optional<std::string> text = engine::ReadAsset("weapons.json");
-        if (!text) {
-            engine::log::Warn("assets/weapons.json not found: the weapons use their built-in defaults");
-            return WeaponTuning{};
-        }
-        std::vector<std::string> problems;
-        WeaponTuning t = ParseWeaponTuning(*text, &problems);
-        for (const std::string& p : problems) engine::log::Warn("weapons.json: " + p);
-        return t;
-    }();
+    static const WeaponTuning tuning = engine::LoadTunables<WeaponTuning>("weapons.json", kTunables);
     return tuning;
 }
 
 std::string WriteWeaponTuning(const WeaponTuning& tuning) {
-    engine::OrderedJson doc = engine::OrderedJson::object();
-    for (const WeaponTunableDef& d : kTunables) {
-        engine::OrderedJson entry = engine::OrderedJson::object();
-        entry["value"] = engine::json_detail::ShortestDouble(tuning.*d.field);
-        entry["default"] = engine::json_detail::ShortestDouble(d.Default());
-        entry["meaning"] = d.meaning;
-        doc[d.group][d.key] = entry;
-    }
-    return doc.dump(2) + "\n";
+    return engine::WriteTunables<WeaponTuning>(tuning, kTunables);
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/tunables.h"
+
 struct WeaponTuning {
     // ---- frame: every weapon object ----
     float maniment = 1500;  // push toward the aim (applied times 0.02 s), N
@@ -39,13 +41,9 @@ struct WeaponTuning {
     float arrowWidth = 0.1f;   // m
 };
 
-struct WeaponTunableDef {
-    const char* group;
-    const char* key;
-    float WeaponTuning::*field;
-    const char* meaning;
-    float Default() const { return WeaponTuning{}.*field; }
-};
+// One tunable: where it lives in the file and in the struct, and what it means; its default is the
+// field's initializer.
+using WeaponTunableDef = engine::Tunable<WeaponTuning>;
 
 // Every tunable, in file order.
 std::span<const WeaponTunableDef> WeaponTunables();

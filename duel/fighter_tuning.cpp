@@ -1,12 +1,5 @@
 #include "duel/fighter_tuning.h"
 
-#include <cmath>
-#include <optional>
-
-#include "engine/core/log.h"
-#include "engine/store/files.h"
-#include "engine/store/json.h"
-
 namespace duel {
 
 namespace {
@@ -73,92 +66,22 @@ const TunableDef kTunables[] = {
      "push strength of a weak-point (torso) hit, N per point and metre"},
 };
 
-const TunableDef* FindDef(const std::string& group, const std::string& key) {
-    for (const TunableDef& d : kTunables)
-        if (group == d.group && key == d.key) return &d;
-    return nullptr;
-}
 
 }  // namespace
 
 std::span<const TunableDef> FighterTunables() { return kTunables; }
 
 FighterTuning ParseFighterTuning(const std::string& json, std::vector<std::string>* problems) {
-    FighterTuning out;
-    auto report = [&](std::string line) {
-        if (problems) problems->push_back(std::move(line));
-    };
-    engine::OrderedJson doc;
-    try {
-        doc = engine::OrderedJson::parse(json);
-    } catch (const engine::OrderedJson::exception& e) {
-        report(std::string("fighter tuning is not JSON, every default kept: ") + e.what());
-        return out;
-    }
-    if (!doc.is_object()) {
-        report("fighter tuning is not an object, every default kept");
-        return out;
-    }
-    for (const TunableDef& d : kTunables) {
-        const std::string where = std::string(d.group) + "." + d.key;
-        auto g = doc.find(d.group);
-        if (g == doc.end() || !g->is_object()) {
-            report(where + " missing, default " + std::to_string(d.Default()) + " kept");
-            continue;
-        }
-        auto e = g->find(d.key);
-        const engine::OrderedJson* value = nullptr;
-        if (e != g->end()) {
-            if (e->is_object()) {
-                auto v = e->find("value");
-                if (v != e->end()) value = &*v;
-            } else {
-                value = &*e;  // a bare number is accepted too
-            }
-        }
-        if (!value || !value->is_number() || !std::isfinite(value->get<double>()) ||
-            std::fabs(value->get<double>()) > 1e9) {
-            report(where + " missing or not a finite number, default " + std::to_string(d.Default()) + " kept");
-            continue;
-        }
-        out.*d.field = static_cast<float>(value->get<double>());
-    }
-    for (auto g = doc.begin(); g != doc.end(); ++g) {
-        if (!g->is_object()) {
-            report("unknown entry " + g.key());
-            continue;
-        }
-        for (auto e = g->begin(); e != g->end(); ++e)
-            if (!FindDef(g.key(), e.key())) report("unknown tunable " + g.key() + "." + e.key());
-    }
-    return out;
+    return engine::ParseTunables<FighterTuning>(json, kTunables, problems);
 }
 
 const FighterTuning& LoadFighterTuning() {
-    static const FighterTuning tuning = [] {
-        std::optional<std::string> text = engine::ReadAsset("fighter.json");
-        if (!text) {
-            engine::log::Warn("assets/fighter.json not found: the fighter uses its built-in defaults");
-            return FighterTuning{};
-        }
-        std::vector<std::string> problems;
-        FighterTuning t = ParseFighterTuning(*text, &problems);
-        for (const std::string& p : problems) engine::log::Warn("fighter.json: " + p);
-        return t;
-    }();
+    static const FighterTuning tuning = engine::LoadTunables<FighterTuning>("fighter.json", kTunables);
     return tuning;
 }
 
 std::string WriteFighterTuning(const FighterTuning& tuning) {
-    engine::OrderedJson doc = engine::OrderedJson::object();
-    for (const TunableDef& d : kTunables) {
-        engine::OrderedJson entry = engine::OrderedJson::object();
-        entry["value"] = engine::json_detail::ShortestDouble(tuning.*d.field);
-        entry["default"] = engine::json_detail::ShortestDouble(d.Default());
-        entry["meaning"] = d.meaning;
-        doc[d.group][d.key] = std::move(entry);
-    }
-    return doc.dump(2) + "\n";
+    return engine::WriteTunables<FighterTuning>(tuning, kTunables);
 }
 
 }  // namespace duel

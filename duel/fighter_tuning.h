@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/tunables.h"
+
 namespace duel {
 
 struct FighterTuning {
@@ -75,15 +77,9 @@ struct FighterTuning {
     float chocpowerSmallMember = 25;
 };
 
-// One tunable: where it lives in the file and in the struct, and what it means. Its default is the field's
-// initializer in FighterTuning.
-struct TunableDef {
-    const char* group;
-    const char* key;
-    float FighterTuning::*field;
-    const char* meaning;
-    float Default() const { return FighterTuning{}.*field; }
-};
+// One tunable: where it lives in the file and in the struct, and what it means; its default is the
+// field's initializer.
+using TunableDef = engine::Tunable<FighterTuning>;
 
 // Every tunable, in file order.
 std::span<const TunableDef> FighterTunables();
