@@ -44,6 +44,25 @@ void SetText(const engine::Handle<engine::ui::Text>& t, const std::string& s) {
     if (t) t->text = s;
 }
 
+// A purchase the balance cannot cover is refused with its toast (and, for coins, the free-coin offer).
+bool Affordable(bool coin, int32_t price) {
+    const int32_t balance = coin ? Manager::database->Coin() : Manager::database->Gem();
+    if (balance >= price) return true;
+    Manager::ShowMessage(coin ? Constant::NOTI_NOT_ENOUGH_COIN : Constant::NOTI_NOT_ENOUGH_GEM);
+    if (coin) UIMenuManager::Instance().OpenPopupFreeCoin();
+    return false;
+}
+
+void Charge(bool coin, int32_t price) {
+    if (coin) UIMenuManager::Instance().SetCoin(-price);
+    else UIMenuManager::Instance().SetGem(-price);
+}
+
+void LogSpend(bool coin, const char* reason, int32_t price) {
+    if (coin) screens::LogCoinFlow(reason, "out", price);
+    else screens::LogGemFlow(reason, "out", price);
+}
+
 }  // namespace
 
 // ---- cards ----
@@ -247,22 +266,17 @@ void UICharacterManager::UnlockCharacter(Currency currency) {
         return;
     }
     const int32_t price = coin ? card->offers.priceCoin : card->offers.priceGem;
-    const int32_t balance = coin ? Manager::database->Coin() : Manager::database->Gem();
-    if (balance < price) {
-        Manager::ShowMessage(coin ? Constant::NOTI_NOT_ENOUGH_COIN : Constant::NOTI_NOT_ENOUGH_GEM);
-        if (coin) UIMenuManager::Instance().OpenPopupFreeCoin();
+    if (!Affordable(coin, price)) {
         Ui(label);
         return;
     }
     entry->isUnlock = true;
-    if (coin) UIMenuManager::Instance().SetCoin(-price);
-    else UIMenuManager::Instance().SetGem(-price);
+    Charge(coin, price);
     card->Unlock(true);
     HideButtonUnlockCharacter();
     StoreCharacterChoice(side2, index);
     m->SaveData();
-    if (coin) screens::LogCoinFlow("unlock_character", "out", price);
-    else screens::LogGemFlow("unlock_character", "out", price);
+    LogSpend(coin, "unlock_character", price);
     Ui(label);
 }
 
@@ -447,22 +461,17 @@ void UICharacterManager::UnlockWeapon(Currency currency) {
         return;
     }
     const int32_t price = coin ? card->offers.priceCoin : card->offers.priceGem;
-    const int32_t balance = coin ? Manager::database->Coin() : Manager::database->Gem();
-    if (balance < price) {
-        Manager::ShowMessage(coin ? Constant::NOTI_NOT_ENOUGH_COIN : Constant::NOTI_NOT_ENOUGH_GEM);
-        if (coin) UIMenuManager::Instance().OpenPopupFreeCoin();
+    if (!Affordable(coin, price)) {
         Ui(label);
         return;
     }
     entry->isUnlock = true;
-    if (coin) UIMenuManager::Instance().SetCoin(-price);
-    else UIMenuManager::Instance().SetGem(-price);
+    Charge(coin, price);
     card->Unlock(true);
     HideButtonUnlockWeapon();
     StoreWeaponChoice(side2, index);
     m->SaveData();
-    if (coin) screens::LogCoinFlow("unlock_weapon", "out", price);
-    else screens::LogGemFlow("unlock_weapon", "out", price);
+    LogSpend(coin, "unlock_weapon", price);
     Ui(label);
 }
 
