@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdio>
-#include <regex>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -35,16 +34,33 @@ Output RunVorlane(const std::string& args) {
 TEST(SimulateProgram, PrintsEveryRoundAndEveryMatch) {
     const Output r = RunVorlane("--headless --simulate 2 --seed 5 --ai-left 4 --ai-right 6");
     ASSERT_EQ(r.exitCode, 0) << r.text;
-    const std::regex round(
-        R"(match [12] round [123]: (left|right) wins after [0-9]+ steps \((health|kill zone|time limit)\), map [0-9]+)");
-    const std::regex match(R"(match [12]: left [0-2] - [0-2] right, (left|right) wins)");
+    // Line shapes, read with sscanf (std::regex trips a false warning of GCC 12 under the sanitizers).
+    auto isRound = [](const std::string& line) {
+        int m = 0, n = 0, steps = 0, map = 0, used = 0;
+        char side[8] = {}, cause[16] = {};
+        if (std::sscanf(line.c_str(), "match %d round %d: %7s wins after %d steps (%15[^)]), map %d%n", &m, &n, side,
+                        &steps, cause, &map, &used) != 6)
+            return false;
+        const std::string c = cause, s = side;
+        return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && n >= 1 && n <= 3 &&
+               (s == "left" || s == "right") && (c == "health" || c == "kill zone" || c == "time limit");
+    };
+    auto isMatch = [](const std::string& line) {
+        int m = 0, l = 0, r = 0, used = 0;
+        char side[8] = {};
+        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &r, side, &used) != 4)
+            return false;
+        const std::string s = side;
+        return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && l >= 0 && l <= 2 && r >= 0 &&
+               r <= 2 && (s == "left" || s == "right");
+    };
     int rounds = 0, matches = 0;
     size_t start = 0;
     while (start < r.text.size()) {
         const size_t end = r.text.find('\n', start);
         const std::string line = r.text.substr(start, end - start);
-        rounds += std::regex_match(line, round);
-        matches += std::regex_match(line, match);
+        rounds += isRound(line);
+        matches += isMatch(line);
         if (end == std::string::npos) break;
         start = end + 1;
     }
