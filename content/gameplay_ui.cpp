@@ -176,6 +176,37 @@ void BuildNotices(GameObject* canvas, UIGamePlayManager& ui) {
     }
 }
 
+// Player one's two-hand buttons, bottom left (in a one-player game the right stick drives player one):
+// attack, with a radial fill that shows its refill, and jump. The controller shows them only under
+// two-hand control and greys them out while they refill.
+void BuildTwoHandButtons(GameObject* canvas, PlayerDirection* pd) {
+    if (!pd) return;
+    GameObject* attack = engine::ui::MakeButton(canvas, "Button Attack",
+                                                Place::Anchored({0, 0}, {110, 110}, {150, 150}), "",
+                                                {0.85f, 0.25f, 0.2f, 0.85f});
+    GameObject* fill = engine::ui::MakeImage(attack, "Attack Fill", Place::Fill(), {1, 0.8f, 0.3f, 0.6f});
+    auto* fillImage = fill->GetComponent<engine::ui::Image>();
+    fillImage->type = engine::ui::Image::Type::Filled;
+    fillImage->fillMethod = engine::ui::Image::FillMethod::Radial360;
+    fillImage->raycastTarget = false;
+    engine::ui::MakeText(attack, "Text", Place::Fill(), "ATTACK", 26);
+    GameObject* jump = engine::ui::MakeButton(canvas, "Button Jump", Place::Anchored({0, 0}, {280, 85}, {120, 120}),
+                                              "JUMP", {0.2f, 0.55f, 0.95f, 0.85f});
+    engine::Handle<PlayerDirection> self(pd);
+    pd->buttonAttack = attack->GetComponent<engine::ui::Button>();
+    pd->buttonJump = jump->GetComponent<engine::ui::Button>();
+    pd->imagesAttackFill = fillImage;
+    pd->buttonAttack->onClick.AddListener(pd, [self] {
+        if (self) self->Attack();
+    });
+    pd->buttonJump->onClick.AddListener(pd, [self] {
+        if (self) self->Jump();
+    });
+    // The fighter may already have woken (its prefab is built before this canvas): show or hide the
+    // buttons for the control version in force now.
+    pd->CheckControlPlayer();
+}
+
 }  // namespace
 
 void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameObject* leftFighter) {
@@ -185,8 +216,9 @@ void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameOb
     BuildEndGame(canvas, ui);
     BuildNotices(canvas, ui);
     BuildRevival(ui);
-    BuildSelectControl(canvas, ui);  // last: above every other panel while it is open
     if (leftFighter) ui.playerDir1 = leftFighter->GetComponentInChildren<PlayerDirection>(true);
+    BuildTwoHandButtons(canvas, ui.playerDir1.Get());
+    BuildSelectControl(canvas, ui);  // last: above every other panel while it is open
 }
 
 }  // namespace content

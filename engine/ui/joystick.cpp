@@ -3,6 +3,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 
 namespace engine {
@@ -66,7 +67,9 @@ void Joystick::Read() const {
     if (!held) {
         pointer_ = -1;
         for (const PointerState& p : in.pointers())
-            if (p.pressed && p.down && onMySide(p.pressPosition)) {
+            // A finger that lands on a button or a panel belongs to the UI, not to the stick.
+            if (p.pressed && p.down && onMySide(p.pressPosition) &&
+                !ui::RaycastTop(Engine::Current(), p.pressPosition)) {
                 pointer_ = p.id;
                 origin_ = p.pressPosition;
                 held = &p;

@@ -2,6 +2,7 @@
 // tutorial is done (time stopped until one is chosen, and the choice saved), the two-player switch to the
 // one-hand version, the first frame's counting and saving, and pause, resume and home.
 
+#include "engine/ui/joystick.h"
 #include "tests/screens/ingame_fixture.h"
 
 namespace test {
@@ -32,6 +33,31 @@ TEST_F(InGameControlTest, ChoiceIsNotAskedOnceTheTutorialIsDone) {
     StartMatch(GameMode::QuickPlay);
     EXPECT_FALSE(Active("Select Control"));
     EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(InGameControlTest, TwoHandButtonsShowOnlyUnderTwoHandAndAttackRefills) {
+    StartMatch(GameMode::Story, /*tutorialDone=*/false);
+    ASSERT_TRUE(Press("Button Control One Hand"));
+    EXPECT_FALSE(Active("Button Attack"));
+    EXPECT_FALSE(Active("Button Jump"));
+
+    StartMatch(GameMode::Story, /*tutorialDone=*/false);
+    ASSERT_TRUE(Press("Button Control Two Hand"));
+    Release();
+    ASSERT_TRUE(Active("Button Attack"));
+    EXPECT_TRUE(Active("Button Jump"));
+    // A tap on the attack button is the button's, not the stick's under it: it fires, then refills.
+    auto* right = engine::Joystick::Find(engine::Joystick::Side::Right);
+    auto* left = engine::Joystick::Find(engine::Joystick::Side::Left);
+    engine::InputState::Current().QueuePointerDown(1, {150, 150}, true);
+    Step(1);
+    EXPECT_FALSE(left && left->IsTouching());
+    EXPECT_FALSE(right && right->IsTouching());
+    engine::InputState::Current().QueuePointerUp(1, {150, 150});
+    Step(1);
+    EXPECT_FALSE(Press("Button Attack"));  // refilling: not interactable
+    Step(200);
+    EXPECT_TRUE(Press("Button Attack"));
 }
 
 TEST_F(InGameControlTest, TwoPlayerMatchPlaysOneHandAndSavesIt) {
