@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#include "content/survival.h"
 #include "duel/endgame.h"
 #include "duel/layers.h"
 #include "engine/core/log.h"
@@ -56,6 +58,19 @@ Color ColorOf(const OrderedJson& j, const char* key, Color fallback, const std::
         c[i] = std::clamp(static_cast<float>(v.get<double>()), 0.0f, 1.0f);
     }
     return {c[0], c[1], c[2], c[3]};
+}
+
+// [x, y] in metres, finite and within the pieces' range.
+std::optional<Vec2> PointOf(const OrderedJson& j) {
+    if (!j.is_array() || j.size() != 2) return std::nullopt;
+    float c[2];
+    for (size_t i = 0; i < 2; ++i) {
+        if (!j[i].is_number() || !std::isfinite(j[i].get<double>()) ||
+            std::fabs(j[i].get<double>()) > kMaxPieceSize)
+            return std::nullopt;
+        c[i] = static_cast<float>(j[i].get<double>());
+    }
+    return Vec2{c[0], c[1]};
 }
 
 std::optional<ArenaPiece::Type> TypeOf(const std::string& t) {
@@ -316,6 +331,23 @@ bool ParseArenaTable(const std::string& text, ArenaTable& out, std::string* erro
                 layout.pieces.push_back(p);
             }
         }
+        if (auto sp = a.find("spawns"); sp != a.end() && sp->is_array()) {
+            for (const OrderedJson& pj : *sp) {
+                if (std::optional<Vec2> v = PointOf(pj))
+                    layout.spawns.push_back(*v);
+                else
+                    engine::log::Warn("arenas: " + where + ": a spawn point is not [x, y]");
+            }
+        }
+        for (auto [key, anchor] :
+             {std::pair{"heal", &layout.healAnchor}, std::pair{"shield", &layout.shieldAnchor}}) {
+            auto it = a.find(key);
+            if (it == a.end()) continue;
+            if (std::optional<Vec2> v = PointOf(*it))
+                *anchor = *v;
+            else
+                engine::log::Warn("arenas: " + where + ": \"" + key + "\" is not [x, y]");
+        }
         out.arenas.push_back(std::move(layout));
     }
     return true;
@@ -358,7 +390,7 @@ std::vector<std::pair<std::string, engine::PrefabBuilder>> ArenaPrefabs() {
         });
     };
     for (int k = 1; k <= 39; ++k) add("Map" + std::to_string(k));
-    add("SurvivalMap");
+    out.emplace_back("SurvivalMap", BuildSurvivalMap);
     return out;
 }
 

@@ -30,6 +30,10 @@ struct ArenaLayout {
     std::string title;  // what the arena is called, "Volcano"
     engine::Color ground, platform, trim, hazard;
     std::vector<ArenaPiece> pieces;
+    // A survival section's enemy spawn points and pickup anchors (feet or centre positions, metres);
+    // empty for the duel arenas.
+    std::vector<engine::Vec2> spawns;
+    engine::Vec2 healAnchor, shieldAnchor;
 };
 
 struct ArenaTable {
@@ -50,7 +54,8 @@ const ArenaLayout& ArenaByName(const std::string& name);
 // Builds the arena named `name` under `parent` (or as a root of `scene`); its root object takes that name.
 engine::GameObject* BuildArena(engine::Scene& scene, engine::Transform* parent, const std::string& name);
 
-// The arena templates by prefab name, for the content registry: "Map1".."Map39" and "SurvivalMap".
+// The arena templates by prefab name, for the content registry: "Map1".."Map39" and "SurvivalMap" (the
+// survival arena, built of its sections by BuildSurvivalMap in content/survival.h).
 std::vector<std::pair<std::string, engine::PrefabBuilder>> ArenaPrefabs();
 
 }  // namespace content

@@ -3,9 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/render/particles.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
@@ -49,7 +53,8 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
         const float x = left ? -520.0f : 520.0f;
         GameObject* frame =
             engine::ui::MakeImage(top, left ? "Ava Player" : "Ava Enemy", Place::At({x, 0}, {90, 90}), kGrey);
-        frame->AddComponent<engine::ui::RawImage>();
+        // The profile picture, drawn only once one is set (an empty raw image would paint the frame white).
+        frame->AddComponent<engine::ui::RawImage>()->color = Color::Clear();
         GameObject* portrait = engine::ui::MakeImage(frame, left ? "Sprite Player" : "Sprite Enemy",
                                                      Place::Fill(), Color::White());
         portrait->SetActive(false);  // until a portrait is set
@@ -170,7 +175,7 @@ void BuildRevival(UIGamePlayManager& ui) {
 void BuildNotices(GameObject* canvas, UIGamePlayManager& ui) {
     for (bool start : {true, false}) {
         GameObject* n = engine::ui::MakeText(canvas, start ? "Notice Start Round" : "Notice Win Round",
-                                             Place::At({0, 160}, {800, 100}), "", 64, {1, 0.9f, 0.3f, 1});
+                                             Place::At({0, 0}, {800, 100}), "", 64, {1, 0.9f, 0.3f, 1});
         n->SetActive(false);
         (start ? ui.noticeStartRound : ui.noticeWinRound) = n;
     }
@@ -207,6 +212,74 @@ void BuildTwoHandButtons(GameObject* canvas, PlayerDirection* pd) {
     pd->CheckControlPlayer();
 }
 
+// Survival between rounds: the end-of-round popup (its content pops in over the duel) with the heal bar,
+// the heal-by-video and next-round buttons.
+void BuildEndRoundSurvival(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* popup = engine::ui::MakeRect(canvas, "Popup End Round Survival", Place::Fill());
+    GameObject* content = engine::ui::MakeImage(popup, "Content Popup End Round Survival",
+                                                Place::At({0, -20}, {720, 420}), kPanel);
+    engine::ui::MakeText(content, "Text", Place::At({0, 150}, {680, 70}), "ROUND CLEAR", 54, {1, 0.9f, 0.3f, 1});
+    engine::ui::MakeText(content, "Text Health", Place::At({0, 75}, {680, 40}), "YOUR HEALTH", 28);
+    GameObject* frame = engine::ui::MakeImage(content, "Heal Bar", Place::At({0, 25}, {560, 44}), kGrey);
+    GameObject* fill = engine::ui::MakeImage(frame, "Image Fill Heal", Place::Fill(), {0.9f, 0.25f, 0.2f, 1});
+    auto* fillImage = fill->GetComponent<engine::ui::Image>();
+    fillImage->type = engine::ui::Image::Type::Filled;
+    fillImage->fillMethod = engine::ui::Image::FillMethod::Horizontal;
+    fillImage->fillAmount = 0;
+    ui.imagefillHeald = fillImage;
+    Button(content, "Button Healing Survival", Place::At({-170, -110}, {300, 100}), "HEAL (VIDEO)", ui,
+           &UIGamePlayManager::ButtonHealingSurvival, kGreen);
+    Button(content, "Button Next Round", Place::At({170, -110}, {300, 100}), "NEXT ROUND", ui,
+           &UIGamePlayManager::ButtonNextRoundSurvival, kOrange);
+    content->SetActive(false);
+    popup->SetActive(false);
+    ui.popupEndRoundSurvival = popup;
+    ui.contentPopupEndRoundSurvival = content;
+}
+
+// The pickups' feedback on player one: a burst of green sparks for a heal, a blue ring for a shield.
+void BuildPickupEffects(engine::Scene& scene, UIGamePlayManager& ui, GameObject* leftFighter) {
+    engine::Transform* torso = leftFighter ? leftFighter->transform().Find(duel::name::kLeftTorso) : nullptr;
+    engine::Transform* head = leftFighter ? leftFighter->transform().Find(duel::name::kLeftHead) : nullptr;
+    if (!torso) return;
+    if (head) {
+        ui.positionHeadPlayer1 = &head->gameObject();
+        // Section 1 is built at the origin, so the head's place at the start is its place in a section.
+        ui.posStartPlayer = head->position().xy();
+    }
+    GameObject* heal = scene.CreateObject("Effect Healing", torso);
+    auto* ps = heal->AddComponent<engine::ParticleSystem>();
+    ps->startColor = Color{0.35f, 1, 0.45f, 1};
+    ps->startSizeMin = 0.12f;
+    ps->startSizeMax = 0.25f;
+    ps->startSpeedMin = 1;
+    ps->startSpeedMax = 3;
+    ps->startLifetimeMin = 0.4f;
+    ps->startLifetimeMax = 0.8f;
+    ps->spreadDeg = 180;
+    ps->gravityModifier = -0.3f;
+    ps->looping = false;
+    ps->duration = 0.3f;
+    ps->emissionRate = 120;
+    ps->playOnAwake = false;
+    ps->maxParticles = 40;
+    ps->sortingOrder = 45;
+    heal->SetActive(false);
+    ui.effectHealing = ps;
+
+    GameObject* shield = scene.CreateObject("Effect Shield", torso);
+    auto* sr = shield->AddComponent<engine::SpriteRenderer>();
+    if (!engine::Sprites::Has("duel_ui/shield_ring")) {
+        engine::Shape ring;
+        ring.Circle({0, 0}, 1.6f, {0.35f, 0.65f, 1, 0.18f}).Arc({0, 0}, 1.6f, 0.08f, 0, 360, {0.5f, 0.8f, 1, 0.8f});
+        engine::Sprites::Register("duel_ui", "shield_ring", ring);
+    }
+    sr->sprite = engine::Sprites::Find("duel_ui/shield_ring");
+    sr->sortingOrder = 44;
+    shield->SetActive(false);
+    ui.effectShield = shield;
+}
+
 }  // namespace
 
 void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameObject* leftFighter) {
@@ -216,6 +289,8 @@ void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameOb
     BuildEndGame(canvas, ui);
     BuildNotices(canvas, ui);
     BuildRevival(ui);
+    BuildEndRoundSurvival(canvas, ui);
+    BuildPickupEffects(scene, ui, leftFighter);
     if (leftFighter) ui.playerDir1 = leftFighter->GetComponentInChildren<PlayerDirection>(true);
     BuildTwoHandButtons(canvas, ui.playerDir1.Get());
     BuildSelectControl(canvas, ui);  // last: above every other panel while it is open

@@ -46,12 +46,45 @@ namespace {
 
 constexpr const char* kSheet = "fighter";
 
-struct SideStyle {
-    const char* prefix;
-    Color body, limb, skin;
+using SideStyle = FighterLook;
+const SideStyle kLeftStyle{
+    "blue", {0.16f, 0.45f, 0.85f, 1}, {0.12f, 0.32f, 0.65f, 1}, {0.96f, 0.82f, 0.68f, 1}};
+const SideStyle kRightStyle{
+    "red", {0.85f, 0.2f, 0.18f, 1}, {0.62f, 0.14f, 0.12f, 1}, {0.96f, 0.82f, 0.68f, 1}};
+
+// The names the game looks up, per kind: the two fighters' fixed names, and the enemy's own.
+struct PartNames {
+    const char* root;
+    const char* torso;
+    const char* torso2;
+    const char* head;
+    const char* hand;
+    const char* forearm2;
+    const char* hand2;
+    const char* weapon;
+    const char* spark;
 };
-constexpr SideStyle kLeftStyle{"blue", {0.16f, 0.45f, 0.85f, 1}, {0.12f, 0.32f, 0.65f, 1}, {0.96f, 0.82f, 0.68f, 1}};
-constexpr SideStyle kRightStyle{"red", {0.85f, 0.2f, 0.18f, 1}, {0.62f, 0.14f, 0.12f, 1}, {0.96f, 0.82f, 0.68f, 1}};
+constexpr PartNames kLeftNames{duel::name::kLeftFighter,
+                               duel::name::kLeftTorso,
+                               duel::name::kLeftTorso2,
+                               duel::name::kLeftHead,
+                               duel::name::kLeftHand,
+                               duel::name::kLeftForearm,
+                               duel::name::kLeftHandBone,
+                               "Baton1",
+                               "Spark1"};
+constexpr PartNames kRightNames{duel::name::kRightFighter,
+                                duel::name::kRightTorso,
+                                duel::name::kRightTorso2,
+                                duel::name::kRightHead,
+                                duel::name::kRightHand,
+                                duel::name::kRightForearm,
+                                duel::name::kRightHandBone,
+                                "Baton2",
+                                "Spark2"};
+constexpr PartNames kEnemyNames{enemy_name::kRoot,     enemy_name::kTorso,  enemy_name::kTorso2,
+                                enemy_name::kHead,     enemy_name::kHand,   enemy_name::kForearm,
+                                enemy_name::kHandBone, enemy_name::kWeapon, enemy_name::kSpark};
 
 // ---- sprites ----
 
@@ -59,7 +92,7 @@ const engine::Sprite* Bar(const SideStyle& st, const char* part, Vec2 size, Colo
     engine::Shape s;
     const Vec2 h = size * 0.5f;
     s.RoundedRect({-h.x, -h.y}, {h.x, h.y}, std::min(h.x, h.y) * 0.9f, c);
-    return engine::Sprites::Register(kSheet, std::string(st.prefix) + "_" + part, s);
+    return engine::Sprites::Register(kSheet, st.prefix + "_" + part, s);
 }
 
 const engine::Sprite* HeadSprite(const SideStyle& st, float r) {
@@ -67,10 +100,10 @@ const engine::Sprite* HeadSprite(const SideStyle& st, float r) {
     s.Circle({0, 0}, r, st.skin);
     // One eye toward the facing side: mirroring the head turns it.
     s.Circle({r * 0.4f, r * 0.2f}, r * 0.14f, Color::Black());
-    return engine::Sprites::Register(kSheet, std::string(st.prefix) + "_head", s);
+    return engine::Sprites::Register(kSheet, st.prefix + "_head", s);
 }
 
-const engine::Sprite* Disc(const char* name, float r, Color c) {
+const engine::Sprite* Disc(const std::string& name, float r, Color c) {
     engine::Shape s;
     s.Circle({0, 0}, r, c);
     return engine::Sprites::Register(kSheet, name, s);
@@ -169,9 +202,12 @@ struct Builder {
 GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const FighterOptions& options) {
     duel::RegisterDuelLayers();
     const duel::FighterTuning& t = options.tuning ? *options.tuning : duel::LoadFighterTuning();
-    const bool right = options.side == FighterSide::Right;
-    const SideStyle& st = right ? kRightStyle : kLeftStyle;
-    GameObject* root = scene.CreateObject(right ? duel::name::kRightFighter : duel::name::kLeftFighter, parent);
+    // An enemy stands like the right fighter: facing left, on the right side's layers.
+    const bool enemy = options.side == FighterSide::Enemy;
+    const bool right = options.side != FighterSide::Left;
+    const SideStyle& st = options.look ? *options.look : right ? kRightStyle : kLeftStyle;
+    const PartNames& names = enemy ? kEnemyNames : right ? kRightNames : kLeftNames;
+    GameObject* root = scene.CreateObject(names.root, parent);
     root->transform().SetLocalPosition({options.position.x, options.position.y, 0});
     Builder b{scene, root, t, right, right ? duel::kLayerRightBody : duel::kLayerLeftBody, right ? -1.0f : 1.0f};
 
@@ -187,21 +223,18 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     const float shoulderY = upperY + t.upperTorsoLength * 0.5f - t.armWidth * 0.8f;
 
     // ---- torso and head ----
-    GameObject* corps2 = b.Part(right ? duel::name::kRightTorso2 : duel::name::kLeftTorso2, {0, lowerY}, 0,
-                                duel::tag::kWeakPoint, t.lowerTorsoMass);
+    GameObject* corps2 = b.Part(names.torso2, {0, lowerY}, 0, duel::tag::kWeakPoint, t.lowerTorsoMass);
     b.Capsule(corps2, {t.torsoWidth, t.lowerTorsoLength});
     auto* sprBody2 = b.Draw(corps2, Bar(st, "body2", {t.torsoWidth, t.lowerTorsoLength}, st.limb), 5);
     corps2->AddComponent<Equilibre>();
 
-    GameObject* corps = b.Part(right ? duel::name::kRightTorso : duel::name::kLeftTorso, {0, upperY}, 0,
-                               duel::tag::kWeakPoint, t.upperTorsoMass);
+    GameObject* corps = b.Part(names.torso, {0, upperY}, 0, duel::tag::kWeakPoint, t.upperTorsoMass);
     b.Capsule(corps, {t.torsoWidth, t.upperTorsoLength});
     auto* sprBody1 = b.Draw(corps, Bar(st, "body1", {t.torsoWidth, t.upperTorsoLength}, st.body), 6);
     corps->AddComponent<Equilibre>();
     b.Hinge(corps, corps2, {0, waistY}, t.waistLimit);
 
-    GameObject* head = b.Part(right ? duel::name::kRightHead : duel::name::kLeftHead, {0, headY}, 0,
-                              duel::tag::kHead, t.headMass);
+    GameObject* head = b.Part(names.head, {0, headY}, 0, duel::tag::kHead, t.headMass);
     b.Circle(head, t.headRadius);
     auto* sprHead = b.Draw(head, HeadSprite(st, t.headRadius), 7);
     b.Hinge(head, corps, {0, neckY}, t.neckLimit);
@@ -247,10 +280,10 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     auto* sprArm2 = b.Draw(forearm, Bar(st, "arm2", {t.armWidth, t.forearmLength}, st.limb), 9);
     b.Hinge(forearm, upperArm, {elbowX, shoulderY}, t.elbowLimit);
     const float wristX = elbowX + t.forearmLength - t.armWidth * 0.5f;
-    GameObject* hand = b.Part(right ? duel::name::kRightHand : duel::name::kLeftHand, {wristX + t.handRadius * 0.5f, shoulderY},
-                              0, duel::tag::kLimb, t.handMass, true);
+    GameObject* hand =
+        b.Part(names.hand, {wristX + t.handRadius * 0.5f, shoulderY}, 0, duel::tag::kLimb, t.handMass, true);
     b.Circle(hand, t.handRadius);
-    b.Draw(hand, Disc(right ? "red_hand" : "blue_hand", t.handRadius, st.skin), 10);
+    b.Draw(hand, Disc(st.prefix + "_hand", t.handRadius, st.skin), 10);
     b.Hinge(hand, forearm, {wristX, shoulderY}, 0);
 
     // ---- the second arm, hanging ----
@@ -260,17 +293,17 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     auto* sprArm3 = b.Draw(upperArm2, Bar(st, "arm1", {t.armWidth, t.upperArmLength}, st.body), 1);
     b.Hinge(upperArm2, corps, {-armX, shoulderY}, t.shoulderLimit);
     const float elbow2Y = shoulderY - t.upperArmLength + t.armWidth;
-    GameObject* forearm2 = b.Part(right ? duel::name::kRightForearm : duel::name::kLeftForearm,
-                                  {-armX, elbow2Y - t.forearmLength * 0.5f + t.armWidth * 0.5f}, 0, duel::tag::kLimb,
-                                  t.forearmMass, true);
+    GameObject* forearm2 =
+        b.Part(names.forearm2, {-armX, elbow2Y - t.forearmLength * 0.5f + t.armWidth * 0.5f}, 0,
+               duel::tag::kLimb, t.forearmMass, true);
     b.Capsule(forearm2, {t.armWidth, t.forearmLength});
     auto* sprArm4 = b.Draw(forearm2, Bar(st, "arm2", {t.armWidth, t.forearmLength}, st.limb), 1);
     b.Hinge(forearm2, upperArm2, {-armX, elbow2Y}, t.elbowLimit);
     const float wrist2Y = elbow2Y - t.forearmLength + t.armWidth * 0.5f;
-    GameObject* hand2 = b.Part(right ? duel::name::kRightHandBone : duel::name::kLeftHandBone,
-                               {-armX, wrist2Y - t.handRadius * 0.5f}, 0, duel::tag::kLimb, t.handMass * 0.1f, true);
+    GameObject* hand2 = b.Part(names.hand2, {-armX, wrist2Y - t.handRadius * 0.5f}, 0, duel::tag::kLimb,
+                               t.handMass * 0.1f, true);
     b.Circle(hand2, t.handRadius * 0.8f);
-    b.Draw(hand2, Disc(right ? "red_hand2" : "blue_hand2", t.handRadius * 0.8f, st.skin), 1);
+    b.Draw(hand2, Disc(st.prefix + "_hand2", t.handRadius * 0.8f, st.skin), 1);
     b.Hinge(hand2, forearm2, {-armX, wrist2Y}, 0);
 
     // ---- controller ----
@@ -280,7 +313,9 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     controller->rb = hand->GetComponent<engine::Rigidbody2D>();
     controller->RelativeCorpsPoint = corps->GetComponent<engine::Rigidbody2D>();
     controller->Charge = static_cast<int32_t>(t.charge);
-    controller->IsHuman = true;
+    // An enemy is always the computer's, with the plain decisions (no gauge, no weighted levels).
+    controller->IsHuman = !enemy;
+    controller->AiMaster = enemy;
     controller->PowerJump = Sounds().jump;
     controller->PowerBlock = Sounds().block;
 
@@ -339,7 +374,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         const float grip = 0.1f;
         const Vec2 handPos{wristX + t.handRadius * 0.5f, shoulderY};
         const Vec2 centre = handPos + dir * (t.weaponLength * 0.5f - grip);
-        GameObject* weapon = scene.CreateObject(right ? "Baton2" : "Baton1", &root->transform());
+        GameObject* weapon = scene.CreateObject(names.weapon, &root->transform());
         weapon->transform().SetLocalPosition({centre.x * b.fwd, centre.y, 0});
         weapon->transform().SetLocalRotation(std::atan2(-dir.x * b.fwd, dir.y) * engine::kRad2Deg);
         weapon->SetTag(duel::tag::kWeapon);
@@ -354,7 +389,9 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         const float hw = t.weaponWidth * 0.5f, hl = t.weaponLength * 0.5f;
         s.Rect({-hw, -hl}, {hw, -hl + 0.3f}, Color{0.35f, 0.22f, 0.1f, 1});
         s.Polygon({{-hw, -hl + 0.3f}, {hw, -hl + 0.3f}, {hw, hl - hw}, {0, hl}, {-hw, hl - hw}}, Color{0.85f, 0.87f, 0.9f, 1});
-        b.Draw(weapon, engine::Sprites::Register(kSheet, "stick", s), 11);
+        // An enemy's stick is sized by its level: its sprite must not replace the fighters' "stick".
+        b.Draw(weapon,
+               engine::Sprites::Register(kSheet, enemy ? st.prefix + "_stick" : std::string("stick"), s), 11);
         auto* h = b.Hinge(weapon, hand, handPos, 0);
         (void)h;
 
@@ -382,7 +419,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         hit->CoupPikkoran3 = snd.hit3;
 
         // The spark, one reused object per weapon.
-        GameObject* spark = scene.CreateObject(right ? "Spark2" : "Spark1", &root->transform());
+        GameObject* spark = scene.CreateObject(names.spark, &root->transform());
         engine::Shape star;
         star.Star({0, 0}, 6, 0.35f, 0.12f, Color{1, 0.9f, 0.4f, 1});
         b.Draw(spark, engine::Sprites::Register(kSheet, "spark", star), 40);
@@ -398,7 +435,9 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         part->CoupPikkoran3 = Sounds().hit3;
     }
 
-    // The character dressing replaces the part sprites with the side's character at the round's start.
+    // The character dressing replaces the part sprites with the side's character at the round's start; an
+    // enemy keeps its level's colours.
+    if (enemy) return root;
     auto* dress = root->AddComponent<ReSkinCharacter>();
     dress->isB = !right;
     dress->sprHead = sprHead;

@@ -9,6 +9,11 @@
 // and the second arm's forearm and hand "bras 2"/"main 2" and "bras 2 (3)"/"main 2d". Every body part is a
 // direct child of the root (the kill zones and the enemies tell a fighter by its parts' parent).
 //
+// A third kind, the survival enemy, is built like the right fighter (facing left, body on layer 11, weapon
+// on 12) but under names of its own ("Enemy", "Enemy Corps", ...), since the game finds the two fighters'
+// parts by their fixed names and an enemy answering to one would be taken for a player. It is computer
+// controlled, has no character dressing and takes its colours and prefix from `look`.
+//
 // Also here: the health bar, the link of two fighters to each other and to their bars, and the sandbox
 // scene "DuelSandbox" (ground, a pit, two fighters, bars, sticks) that tests and tools load by name.
 
@@ -29,14 +34,35 @@ class Transform;
 
 namespace content {
 
-enum class FighterSide { Left, Right };
+enum class FighterSide { Left, Right, Enemy };
+
+// The colours of a fighter's parts; `prefix` names its sprites ("blue_body1"), so every look with other sizes
+// or colours needs a prefix of its own.
+struct FighterLook {
+    std::string prefix;
+    engine::Color body, limb, skin;
+};
 
 struct FighterOptions {
     FighterSide side = FighterSide::Left;
     engine::Vec2 position;            // where its feet stand (root position), metres
     bool plainWeapon = true;          // hold the plain stick (it steps aside for a weapon of the roster)
     const duel::FighterTuning* tuning = nullptr;  // null: assets/fighter.json
+    const FighterLook* look = nullptr;            // null: the side's blue or red (an enemy's must be set)
 };
+
+// The object names of an enemy's parts, none of them a fighter's fixed name.
+namespace enemy_name {
+inline constexpr const char* kRoot = "Enemy";
+inline constexpr const char* kTorso = "Enemy Corps";
+inline constexpr const char* kTorso2 = "Enemy Corps 2";
+inline constexpr const char* kHead = "Enemy Tete";
+inline constexpr const char* kHand = "Enemy bout";
+inline constexpr const char* kForearm = "Enemy bras 2";
+inline constexpr const char* kHandBone = "Enemy main 2";
+inline constexpr const char* kWeapon = "Enemy Baton";
+inline constexpr const char* kSpark = "Enemy Spark";
+}  // namespace enemy_name
 
 // Builds a fighter under `parent` (or as a root of `scene`); returns its root ("Perso" or "Perso 2").
 engine::GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const FighterOptions& options);

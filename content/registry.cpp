@@ -9,6 +9,7 @@
 #include "content/prefab_fighter.h"
 #include "content/prefab_fighter_gear.h"
 #include "content/prefab_weapons.h"
+#include "content/survival.h"
 #include "engine/core/engine.h"
 
 namespace content {
@@ -60,4 +61,6 @@ void RegisterContent(engine::Engine& engine) {
     for (const auto& [name, build] : content::WeaponPrefabs()) engine.RegisterPrefab(name, build);
     // The wing and pet holders a fighter's dressing puts on.
     for (const auto& [name, build] : content::FighterGearPrefabs()) engine.RegisterPrefab(name, build);
+    // The survival enemy templates "Survival Enemy 1".."Survival Enemy 10", one per enemy level.
+    for (const auto& [name, build] : content::SurvivalEnemyPrefabs()) engine.RegisterPrefab(name, build);
 }

@@ -13,6 +13,7 @@
 #include "content/duel_builders.h"
 #include "content/gameplay_ui.h"
 #include "content/prefab_fighter.h"
+#include "content/survival.h"
 #include "duel/barre.h"
 #include "duel/duel_camera.h"
 #include "duel/game_begin.h"
@@ -35,6 +36,9 @@
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
 #include "framework/manager.h"
+#include "framework/popup/animation_popup.h"
+#include "framework/popup/backkey_manager.h"
+#include "framework/sound/sound_manager.h"
 #include "screens/ui_gameplay_manager.h"
 
 namespace content {
@@ -288,6 +292,11 @@ void BuildGamePlayScene(engine::Scene& scene) {
 
     scene.CreateObject(duel::name::kEndMessage)->SetActive(false);
     scene.CreateObject(duel::name::kSoundEffect)->AddComponent<engine::AudioSource>();
+    // The duel's own scene managers: without them the first duel would create persistent ones that shadow
+    // every later scene's (the menu's back key and popups among them).
+    scene.CreateObject("SoundManager")->AddComponent<SoundManager>()->BuildDefaultSources();
+    scene.CreateObject("AnimationPopup")->AddComponent<AnimationPopup>();
+    scene.CreateObject("BackkeyManager")->AddComponent<BackkeyManager>();
 
     // The head-up display under the camera: both health bars (shown by the set-up when the match uses them),
     // the score and the countdown.
@@ -348,6 +357,10 @@ void BuildGamePlayScene(engine::Scene& scene) {
     follow->player = leftTorso;
     follow->enemy = rightTorso;
     BuildGamePlayUi(scene, *ui, left);  // the top bar, control choice, pause and end panels
+
+    // A survival run: the wave manager with its enemy templates and pickups, and the survival bar.
+    if (const GameManager* carrier = GameManager::instance.Get(); carrier && carrier->Survival)
+        BuildSurvival(scene, *ui, {scene.Find("Canvas", true), hpLeft, setup->BarreGauche.Get()});
 }
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "duel/skinad.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -108,7 +109,11 @@ void CollisionWeapon::Hit(const engine::Collision2D& c, const HitContext& ctx) {
 
     if (TimeCollision < 0) {
         heso = ctx.survival ? 0.4f : 1.0f;
-        if (barre* bar = AutreJoueur.Get()) {
+        // A survival enemy falls to one hard blow and has no bar: the blow costs nobody health (the bar
+        // this weapon was wired to is the other human's in a two-player run).
+        const skinad* part = ctx.survival ? o->GetComponent<skinad>() : nullptr;
+        barre* bar = part && part->AiPart ? nullptr : AutreJoueur.Get();
+        if (bar) {
             bar->Hp -= DamageFor(tag, DAMAGE, ctx);
             // Blood only where a body was struck: a blade scraping the ground or another blade bleeds nothing.
             if (hitZone && c.contactCount > 0) bar->CallEffectBlood(c.GetContact(0).point);

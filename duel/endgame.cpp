@@ -4,7 +4,11 @@
 
 #include "duel/duel_context.h"
 #include "duel/game_manager.h"
+#include "duel/barre.h"
 #include "duel/layers.h"
+#include "duel/player_direction.h"
+#include "duel/skinad.h"
+#include "duel/survival_hooks.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -72,8 +76,28 @@ void endgame::OnCollisionEnter2D(const engine::Collision2D& c) {
 
 void endgame::OnTriggerEnter2D(engine::Collider2D& other) { Touch(other.gameObject(), true); }
 
+// Survival has no rounds to end here: the waves go on in one scene. A fallen enemy leaves its round
+// (without scoring), so that the round can still be cleared; a fallen player is down, as when the health
+// bar empties, which opens the revival offer.
+bool endgame::SurvivalFall(const engine::GameObject& o) {
+    const GameManager* gm = GameManag.Get() ? GameManag.Get() : GameManager::instance.Get();
+    if (!gm || !gm->Survival) return false;
+    const engine::Transform* parent = o.transform().parent();
+    if (const skinad* part = o.GetComponent<skinad>(); part && part->AiPart) {
+        if (engine::GameObject* enemy = part->AIAllBody.Get(); enemy && enemy->activeSelf()) {
+            enemy->SetActive(false);
+            if (SurvivalHooks::RemoveAIListCurrentRound) SurvivalHooks::RemoveAIListCurrentRound(*enemy);
+        }
+    } else if (o.layer() == duel::kLayerLeftBody && parent) {
+        if (const PlayerDirection* pd = parent->gameObject().GetComponentInChildren<PlayerDirection>(true))
+            if (barre* bar = pd->m_HP.Get()) bar->Hp = 0;
+    }
+    return true;
+}
+
 void endgame::Touch(const engine::GameObject& o, bool trigger) {
     if (STOP || collidersOff_) return;
+    if (SurvivalFall(o)) return;
     switch (Judge(o, trigger)) {
         case KillZoneResult::PlayerOneWins:
             RoundEnd(true);

@@ -64,6 +64,7 @@ public:
 
 private:
     void Touch(const engine::GameObject& o, bool trigger);
+    bool SurvivalFall(const engine::GameObject& o);
     void RoundEnd(bool playerOneWins);
     void ResolveHeads();
     bool collidersOff_ = false;

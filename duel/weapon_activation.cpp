@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "framework/manager.h"
+#include "screens/ui_gameplay_manager.h"
 
 int DrawInclusive(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
@@ -166,7 +167,12 @@ void weaponChoose::Start() {
         carrier->weaponR = c.weaponR;
     }
     if (manager) manager->cacheWeaponOnline = c.cacheWeaponOnline;
-    if (c.indexWeaponEnemy >= 0) indexWeaponEnemy = lastIndexWeaponEnemy = c.indexWeaponEnemy;
+    if (c.indexWeaponEnemy >= 0) {
+        indexWeaponEnemy = lastIndexWeaponEnemy = c.indexWeaponEnemy;
+        // The end screen's offer to try the opponent's kit reads it there.
+        if (UIGamePlayManager* ui = engine::FindObjectOfType<UIGamePlayManager>(true))
+            ui->indexWeaponEnemy = c.indexWeaponEnemy;
+    }
 
     Activate(c.leftId, false);
     Activate(c.rightId, true);

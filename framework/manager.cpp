@@ -287,6 +287,7 @@ bool Manager::SetAvatarLocal(engine::ui::RawImage* rawImage) {
         return false;
     }
     rawImage->texture = std::move(texture);
+    rawImage->color = engine::Color::White();  // frames keep an empty picture clear until now
     return true;
 }
 

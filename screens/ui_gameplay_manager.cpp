@@ -1,15 +1,19 @@
 #include "screens/ui_gameplay_manager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "duel/barre.h"
 #include "duel/duel_camera.h"
 #include "duel/game_manager.h"
+#include "duel/map_survival_manager.h"
 #include "duel/player_direction.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/render/animator.h"
+#include "engine/render/particles.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +24,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "screens/screen_sprites.h"
 #include "screens/screen_support.h"
 #include "services/ads/ad_manager1.h"
 
@@ -169,12 +174,14 @@ void UIGamePlayManager::Update() {
 
 void UIGamePlayManager::SetAvatarPlayer(const std::string& id) {
     if (!spritePlayer) return;
+    screens::EnsureCharacterPortraits({id});
     spritePlayer->gameObject().SetActive(true);
     spritePlayer->sprite = Manager::Instance().characterAtlas.GetSprite(id);
 }
 
 void UIGamePlayManager::SetAvatarEnemy(const std::string& id) {
     if (!spriteEnermy) return;
+    screens::EnsureCharacterPortraits({id});
     spriteEnermy->gameObject().SetActive(true);
     spriteEnermy->sprite = Manager::Instance().characterAtlas.GetSprite(id);
 }
@@ -340,6 +347,8 @@ void UIGamePlayManager::ButtonWatchAdsSurvival() {
                         AnimationPopup::Instance().HidePopup(rt, TypePopup::LeftToRightDefault,
                                                              kPopupSeconds);
                 screens::SetBackKeyState(CurrentPopup::Ingame);
+                if (MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true))
+                    waves->ResetRound();
             },
             "ra_revival_survival_mode");
     } else if (m.gameMode == GameMode::Story) {
@@ -374,12 +383,104 @@ engine::Routine UIGamePlayManager::ShowNotice(engine::Handle<engine::GameObject>
     if (notice) screens::HidePopup(notice.Get());
 }
 
-void UIGamePlayManager::StartRoundSurvival(int32_t currentRound) {
-    StartCoroutine(ShowNotice(noticeStartRound, "START ROUND " + std::to_string(currentRound)));
+int32_t UIGamePlayManager::SurvivalRound() const {
+    if (const MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true)) return waves->currentRound;
+    return 1;
 }
 
-void UIGamePlayManager::WinRoundSurvival(int32_t currentRound) {
-    StartCoroutine(ShowNotice(noticeWinRound, "WIN ROUND " + std::to_string(currentRound)));
+void UIGamePlayManager::StartRoundSurvival() {
+    StartCoroutine(ShowNotice(noticeStartRound, "START ROUND " + std::to_string(SurvivalRound())));
+}
+
+void UIGamePlayManager::WinRoundSurvival() { StartCoroutine(WinRoundSequence(SurvivalRound())); }
+
+engine::Routine UIGamePlayManager::WinRoundSequence(int32_t round) {
+    StartCoroutine(ShowNotice(noticeWinRound, "WIN ROUND " + std::to_string(round)));
+    co_await engine::Seconds(2 + kPopupSeconds);
+    CallAnimShowEndRoundSurvival();
+}
+
+void UIGamePlayManager::CallAnimShowEndRoundSurvival() {
+    endRoundPopupOpen = true;
+    SetActive(popupEndRoundSurvival, true);
+    if (imagefillHeald) {
+        const MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true);
+        const barre* bar = waves ? waves->hpPlayer.Get() : hpPlayer.Get();
+        engine::Tween::Kill(*imagefillHeald);
+        imagefillHeald->fillAmount = 0;
+        engine::Tween::Fill(*imagefillHeald, bar ? std::clamp(bar->Hp, 0.0f, 1.0f) : 0.0f, 1);
+    }
+    if (animPopupEndRoundSurvival) animPopupEndRoundSurvival->Play(animShowEndRound);
+    StartCoroutine(ShowEndRoundContent());
+}
+
+engine::Routine UIGamePlayManager::ShowEndRoundContent() {
+    co_await engine::Seconds(0.5f);
+    // Answered already (a quick heal or next): the content stays away.
+    if (endRoundPopupOpen) screens::ShowPopup(contentPopupEndRoundSurvival.Get());
+}
+
+void UIGamePlayManager::ButtonHealingSurvival() {
+    screens::PlayClick(TypeSoundClick::Button);
+    if (!endRoundPopupOpen) return;
+    engine::Handle<UIGamePlayManager> self(this);
+    screens::ShowRewardVideo(
+        *this,
+        [self] {
+            // The popup may have been closed by its next-round button while the video played.
+            if (!self || !self->endRoundPopupOpen) return;
+            auto finish = [self] {
+                if (!self || !self->endRoundPopupOpen) return;
+                if (MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true))
+                    if (barre* bar = waves->hpPlayer.Get()) bar->Hp = 1;
+                self->CallAnimHideEndRoundSurvival(false);
+            };
+            if (engine::ui::Image* fill = self->imagefillHeald.Get()) {
+                engine::Tween::Kill(*fill);
+                engine::Tween::Fill(*fill, 1, 0.5f).OnComplete(finish);
+            } else {
+                finish();
+            }
+        },
+        "ra_headling_survival");
+}
+
+void UIGamePlayManager::CallAnimHideEndRoundSurvival(bool showads) {
+    screens::PlayClick(TypeSoundClick::Button);
+    // One answer per cleared round: a second press would skip a round.
+    if (!endRoundPopupOpen) return;
+    endRoundPopupOpen = false;
+    if (animPopupEndRoundSurvival) animPopupEndRoundSurvival->Play(animHideEndRound);
+    screens::HidePopup(contentPopupEndRoundSurvival.Get());
+    if (positionHeadPlayer1) posCreateMap = positionHeadPlayer1->transform().position().xy() - posStartPlayer;
+    MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true);
+    if (!waves) {
+        engine::log::Error("UIGamePlayManager: no survival waves in the scene; no next round");
+        return;
+    }
+    waves->NextRound();
+    if (showads && waves->currentRound > 3)
+        if (AdManager1* ads = AdManager1::instance.Get()) ads->ShowAdUnit("fa_endround_survival", true);
+}
+
+void UIGamePlayManager::ItemHealing() {
+    screens::PlayClick(TypeSoundClick::ButtonWeapon);
+    if (engine::ParticleSystem* fx = effectHealing.Get()) {
+        fx->gameObject().SetActive(true);
+        fx->Play();
+    }
+}
+
+void UIGamePlayManager::ItemShield() {
+    screens::PlayClick(TypeSoundClick::ButtonCharacter);
+    SetActive(effectShield, true);
+    StartCoroutine(HideShieldEffect());
+}
+
+engine::Routine UIGamePlayManager::HideShieldEffect() {
+    // Each pickup's own 10 s: a second pickup does not extend the first one's.
+    co_await engine::Seconds(kShieldEffectSeconds);
+    SetActive(effectShield, false);
 }
 
 void UIGamePlayManager::ButtonNoThank() {

@@ -20,7 +20,10 @@
 #include "framework/singleton.h"
 
 namespace engine {
+class Animator;
 class GameObject;
+class ParticleSystem;
+class Transform;
 namespace ui {
 class Image;
 class RawImage;
@@ -74,12 +77,22 @@ public:
     engine::Handle<PlayerDirection> playerDir1;
     engine::Handle<engine::GameObject> poupPause, contentPopupPause;
     engine::Handle<engine::ui::Image> buttonMusicOn, buttonMusicOff;
-    engine::Handle<engine::GameObject> popupEndRoundSurvival;
     bool checkAnimLoading = false;
-    engine::Vec2 posStartPlayer{-7.74f, 4.8f};
-    engine::Vec2 posCreateMap{0, 0};
+
+    // Survival between rounds: the end-of-round popup with its heal bar, and the pickups' feedback.
+    engine::Handle<engine::GameObject> popupEndRoundSurvival;           // activated at start in survival
+    engine::Handle<engine::GameObject> contentPopupEndRoundSurvival;    // its content, popped in and out
+    engine::Handle<engine::Animator> animPopupEndRoundSurvival;
     std::string animShowEndRound = "PopupEndRoundSurvivalAnimation";
     std::string animHideEndRound = "NextRoundAnimation";
+    engine::Handle<engine::ui::Image> imagefillHeald;                   // the heal bar: the player's health
+    engine::Handle<engine::GameObject> positionHeadPlayer1;             // the left fighter's head
+    // Where the left fighter's head stands in a freshly built section (section coordinates, metres).
+    engine::Vec2 posStartPlayer{-7.74f, 4.8f};
+    engine::Vec2 posCreateMap{0, 0};  // where the next section is built
+    engine::Handle<engine::ParticleSystem> effectHealing;
+    engine::Handle<engine::GameObject> effectShield;
+    static constexpr float kShieldEffectSeconds = 10;
 
     // The end of the match.
     engine::Handle<engine::GameObject> uiEndGame, imgBGWin, imgBGLose;
@@ -134,9 +147,22 @@ public:
     void ButtonWatchAdsSurvival();
     // The survival end screen after a declined revival.
     void ProcessEndGameSurvival();
-    // The survival round notices for round `currentRound`: shown, then hidden 2 s later.
-    void StartRoundSurvival(int32_t currentRound);
-    void WinRoundSurvival(int32_t currentRound);
+    // The survival round notices of the waves' current round: shown, then hidden 2 s later. The win
+    // notice is followed by the end-of-round popup.
+    void StartRoundSurvival();
+    void WinRoundSurvival();
+    // The end-of-round popup: the heal bar fills up to the player's health, then the content pops in.
+    void CallAnimShowEndRoundSurvival();
+    // Closes the popup and starts the next round where the player stands; `showads` (the next-round
+    // button) asks for an interstitial after round 3.
+    void CallAnimHideEndRoundSurvival(bool showads);
+    void ButtonNextRoundSurvival() { CallAnimHideEndRoundSurvival(true); }
+    // Heal to full by rewarded video, then straight into the next round.
+    void ButtonHealingSurvival();
+    // The pickups' feedback (their effect on health is the waves' own).
+    void ItemHealing();
+    void ItemShield();
+    bool endRoundPopupOpen = false;  // the end-of-round popup is up and not yet answered
     // Declines the offer, once. Story: the lost round is counted (Manager::ActionWhenEndRound(false)).
     // Survival: the camera step, then the survival end screen.
     void ButtonNoThank();
@@ -163,6 +189,10 @@ public:
 
 private:
     engine::Routine ShowNotice(engine::Handle<engine::GameObject> notice, std::string text);
+    engine::Routine WinRoundSequence(int32_t round);
+    engine::Routine ShowEndRoundContent();
+    engine::Routine HideShieldEffect();
+    int32_t SurvivalRound() const;
     bool revivalPaid_ = false;  // a revival video has paid: the offer is answered
     // Coins into the saved record, saved at once; false (logged) without a record.
     bool GrantCoins(int32_t coins);

@@ -2,6 +2,7 @@
 // once, the x2 offer paid by a watched video (three times the reward in all, once), and the story revival
 // declined by its button and by the back key.
 
+#include "duel/weapon_activation.h"
 #include "tests/screens/ingame_fixture.h"
 
 namespace test {
@@ -121,6 +122,17 @@ TEST_F(InGameEndTest, QuickMatchLossOffersTheOpponentsKitOnlyWhenSomethingOfItIs
         EXPECT_EQ(Active("Button Replay Quickplay Lose 2"), !owned) << owned;
         EXPECT_TRUE(Active("Button Home End Game")) << owned;
     }
+}
+
+TEST_F(InGameEndTest, TheInterfaceKnowsTheOpponentsWeaponOfEveryRound) {
+    StartMatch(GameMode::QuickPlay);
+    const int32_t first = Ui().indexWeaponEnemy;
+    EXPECT_GE(first, 0);
+    EXPECT_LT(first, 40);
+    EXPECT_EQ(first, weaponChoose::lastIndexWeaponEnemy);
+    PlayRound(true, 0.5f);
+    // The quick match's opponent keeps its weapon, and the new round's interface knows it.
+    EXPECT_EQ(Ui().indexWeaponEnemy, first);
 }
 
 TEST_F(InGameEndTest, QuickReplayWithoutInternetGivesTheButtonBackAndWorksOnceOnline) {

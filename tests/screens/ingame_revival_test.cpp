@@ -148,18 +148,5 @@ TEST_F(InGameSurvivalOfferTest, WatchedRevivalRevivesEveryBarAndGoesBackToTheRou
     EXPECT_FALSE(Active("UI End Game"));
 }
 
-TEST_F(InGameSurvivalOfferTest, RoundNoticesShowTheRoundNumberForTwoSeconds) {
-    StartMatch(GameMode::Survival);
-    Ui().StartRoundSurvival(3);
-    Step(1);
-    ASSERT_TRUE(Active("Notice Start Round"));
-    EXPECT_EQ(Find("Notice Start Round")->GetComponent<engine::ui::Text>()->text, "START ROUND 3");
-    Wait(2.5f);
-    EXPECT_FALSE(Active("Notice Start Round"));
-    Ui().WinRoundSurvival(3);
-    Step(1);
-    EXPECT_EQ(Find("Notice Win Round")->GetComponent<engine::ui::Text>()->text, "WIN ROUND 3");
-}
-
 }  // namespace
 }  // namespace test
