@@ -15,7 +15,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 
-class UIGamePlayManager;
 class barre;
 namespace engine {
 class GameObject;
@@ -88,7 +87,6 @@ struct SurvivalSceneParts {
 // Builds the "MapSurvivalManager" object (round table, enemy templates, pools, counters, pickups, player
 // one's bar) and turns player one's bar into the survival bar. Called by the duel scene builder only when
 // the match is a survival run. Returns the manager's object.
-engine::GameObject* BuildSurvival(engine::Scene& scene, UIGamePlayManager& ui,
-                                  const SurvivalSceneParts& parts);
+engine::GameObject* BuildSurvival(engine::Scene& scene, const SurvivalSceneParts& parts);
 
 }  // namespace content

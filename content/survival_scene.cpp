@@ -112,8 +112,7 @@ GameObject* BuildSurvivalMap(engine::Scene& scene, engine::Transform* parent) {
     return root;
 }
 
-GameObject* BuildSurvival(engine::Scene& scene, UIGamePlayManager& ui, const SurvivalSceneParts& parts) {
-    (void)ui;  // the manager reaches the interface itself; the interface's survival parts are its own
+GameObject* BuildSurvival(engine::Scene& scene, const SurvivalSceneParts& parts) {
     GameObject* go = scene.CreateObject("MapSurvivalManager");
     auto* manager = go->AddComponent<MapSurvivalManager>();
 
