@@ -266,92 +266,76 @@ void Prefs::LogError(const char* what, int rc) {
     Log(std::string(what) + ": " + detail + " (code " + std::to_string(rc) + ")");
 }
 
-int Prefs::GetInt(const std::string& key, int def) {
-    std::lock_guard lock(mutex_);
-    if (!stmts_) return def;
-    sqlite3_stmt* stmt = stmts_->get;
-    ResetOnExit reset(stmt);
-    BindText(stmt, 1, key);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::Int)) return def;
-        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return def;
-        const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
-        // Only SetInt writes this kind, but the file may have been edited by hand.
-        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return def;
-        return static_cast<int>(value);
-    }
-    if (rc != SQLITE_DONE) {
-        LogError("read", rc);
-        Recover(rc);
-    }
-    return def;
-}
-
-float Prefs::GetFloat(const std::string& key, float def) {
-    std::lock_guard lock(mutex_);
-    if (!stmts_) return def;
-    sqlite3_stmt* stmt = stmts_->get;
-    ResetOnExit reset(stmt);
-    BindText(stmt, 1, key);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::Float)) return def;
-        switch (sqlite3_column_type(stmt, 1)) {
-            case SQLITE_FLOAT:
-            case SQLITE_INTEGER:
-                return static_cast<float>(sqlite3_column_double(stmt, 1));
-            case SQLITE_NULL:
-                // SQLite stores a NaN as NULL; a float key holding NULL was written as NaN.
-                return std::numeric_limits<float>::quiet_NaN();
-            default:
-                return def;
-        }
-    }
-    if (rc != SQLITE_DONE) {
-        LogError("read", rc);
-        Recover(rc);
-    }
-    return def;
-}
-
-std::string Prefs::GetString(const std::string& key, const std::string& def) {
-    std::lock_guard lock(mutex_);
-    if (!stmts_) return def;
-    sqlite3_stmt* stmt = stmts_->get;
-    ResetOnExit reset(stmt);
-    BindText(stmt, 1, key);
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) {
-        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::String)) return def;
-        const int type = sqlite3_column_type(stmt, 1);
-        if (type != SQLITE_TEXT && type != SQLITE_BLOB) return def;
-        // Read as a blob so bytes after an embedded NUL come back too.
-        const void* bytes = sqlite3_column_blob(stmt, 1);
-        const int size = sqlite3_column_bytes(stmt, 1);
-        if (!bytes || size <= 0) return std::string();
-        return std::string(static_cast<const char*>(bytes), static_cast<size_t>(size));
-    }
-    if (rc != SQLITE_DONE) {
-        LogError("read", rc);
-        Recover(rc);
-    }
-    return def;
-}
-
-bool Prefs::HasKey(const std::string& key) {
+template <class OnRow>
+bool Prefs::Lookup(const std::string& key, OnRow&& onRow) {
     std::lock_guard lock(mutex_);
     if (!stmts_) return false;
     sqlite3_stmt* stmt = stmts_->get;
     ResetOnExit reset(stmt);
     BindText(stmt, 1, key);
     const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_ROW) {
+        onRow(stmt);
+        return true;
+    }
     if (rc != SQLITE_DONE) {
         LogError("read", rc);
         Recover(rc);
     }
     return false;
+}
+
+// A value read back under a kind other than the one it was written as reads as the default.
+int Prefs::GetInt(const std::string& key, int def) {
+    int out = def;
+    Lookup(key, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::Int)) return;
+        if (sqlite3_column_type(stmt, 1) != SQLITE_INTEGER) return;
+        const sqlite3_int64 value = sqlite3_column_int64(stmt, 1);
+        // Only SetInt writes this kind, but the file may have been edited by hand.
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return;
+        out = static_cast<int>(value);
+    });
+    return out;
+}
+
+float Prefs::GetFloat(const std::string& key, float def) {
+    float out = def;
+    Lookup(key, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::Float)) return;
+        switch (sqlite3_column_type(stmt, 1)) {
+            case SQLITE_FLOAT:
+            case SQLITE_INTEGER:
+                out = static_cast<float>(sqlite3_column_double(stmt, 1));
+                break;
+            case SQLITE_NULL:
+                // SQLite stores a NaN as NULL; a float key holding NULL was written as NaN.
+                out = std::numeric_limits<float>::quiet_NaN();
+                break;
+            default:
+                break;
+        }
+    });
+    return out;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    std::string out = def;
+    Lookup(key, [&](sqlite3_stmt* stmt) {
+        if (sqlite3_column_int(stmt, 0) != static_cast<int>(Kind::String)) return;
+        const int type = sqlite3_column_type(stmt, 1);
+        if (type != SQLITE_TEXT && type != SQLITE_BLOB) return;
+        // Read as a blob so bytes after an embedded NUL come back too.
+        const void* bytes = sqlite3_column_blob(stmt, 1);
+        const int size = sqlite3_column_bytes(stmt, 1);
+        out = bytes && size > 0 ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size))
+                                : std::string();
+    });
+    return out;
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    return Lookup(key, [](sqlite3_stmt*) {});
 }
 
 void Prefs::SetInt(const std::string& key, int value) {

@@ -63,6 +63,10 @@ private:
     int Prepare();
     bool MoveAsideCorruptFile();
     bool Recover(int rc);
+    // Looks `key` up and calls onRow(statement) on its row while the statement still holds it; false when
+    // there is no row (or no open store). A failed read is logged and recovered from here.
+    template <class OnRow>
+    bool Lookup(const std::string& key, OnRow&& onRow);
     void Write(const std::string& key, Kind kind, int intValue, double floatValue, const std::string* text);
     void LogError(const char* what, int rc);
 

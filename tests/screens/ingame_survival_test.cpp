@@ -192,6 +192,13 @@ TEST_F(InGameSurvivalTest, PickupsHealCappedComeBackAfterTheirOwnThirtySecondsAn
     engine::Collider2D* torso = Find(duel::name::kLeftTorso)->GetComponent<engine::Collider2D>();
     ASSERT_TRUE(heal && shield && torso);
 
+    // Walking into it: the pickup under player one's torso is taken by the physics step.
+    PlayerBar().Hp = 0.5f;
+    waves.itemHeal->transform().SetPosition(torso->transform().position());
+    Step(3);
+    EXPECT_FALSE(waves.itemHeal->activeSelf());
+    EXPECT_NEAR(PlayerBar().Hp, 0.65f, 1e-5f);
+
     struct Case {
         float before, after;
     } cases[] = {{0.9f, 1.0f}, {0.5f, 0.65f}};
