@@ -1,12 +1,13 @@
 // The weapon templates. Every id gets its objects here: today every weapon is the bow, either as itself
 // (id 7) or standing in for a class that is not written yet, so one builder serves them all; a weapon family
-// that lands adds its own builder and names it in WeaponBuilderFor.
+// that lands adds its own builder and names it for its ids in content/weapon_families.cpp.
 //
 // The bow in the fighter's frame: its grip hinged on the weapon hand (held within 1 degree), its middle
 // `reach` metres out along the arm's forward-up line, its local +y pointing away from the hand (where the
 // arrows fly), its limbs across that axis and the string between their tips.
 
 #include "content/prefab_weapons.h"
+#include "content/weapon_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,8 +42,6 @@ namespace content {
 namespace {
 
 constexpr const char* kSheet = "weapons";
-// The arm's forward-up line from the hand (mirrored for the right fighter), as the fighter holds its stick.
-constexpr Vec2 kHoldDirection{0.5f, 0.866f};
 constexpr int kMaxArrows = 32;
 
 // ---- sounds: short synthesised clips, made once ----
@@ -65,9 +64,8 @@ engine::AudioClipRef Synth(const char* name, float hz, float seconds, float nois
     return engine::MakeClip(name, kRate, std::move(samples));
 }
 
-struct WeaponClips {
-    engine::AudioClipRef draw, clash1, clash2, clash3, hit1, hit2, hit3;
-};
+}  // namespace
+
 const WeaponClips& Clips() {
     // The draw is a creak rising in pitch; clashes ring, hits thud.
     static const WeaponClips clips{
@@ -80,11 +78,13 @@ const WeaponClips& Clips() {
 
 // ---- sprites ----
 
-const engine::Sprite* Sprite(const std::string& name, const std::function<engine::Shape()>& make) {
+const engine::Sprite* WeaponSprite(const std::string& name, const std::function<engine::Shape()>& make) {
     if (engine::Sprites::Sheet(kSheet).Has(name))
         return engine::Sprites::Find(std::string(kSheet) + "/" + name);
     return engine::Sprites::Register(kSheet, name, make());
 }
+
+namespace {
 
 // The limbs: a curve through both tips and the bow's middle pushed forward by `depth`.
 std::vector<Vec2> LimbCurve(float length, float depth) {
@@ -98,7 +98,7 @@ std::vector<Vec2> LimbCurve(float length, float depth) {
 }
 
 const engine::Sprite* BowSprite(const WeaponTuning& t) {
-    return Sprite("bow", [&] {
+    return WeaponSprite("bow", [&] {
         engine::Shape s;
         s.Line(LimbCurve(t.bowLength, t.bowDepth), 0.09f, Color::White());
         // The grip, darker: the renderer's colour (ready, spent) tints the whole bow.
@@ -109,7 +109,7 @@ const engine::Sprite* BowSprite(const WeaponTuning& t) {
 }
 
 const engine::Sprite* ArrowSprite(const WeaponTuning& t, bool right) {
-    return Sprite(right ? "arrow_red" : "arrow_blue", [&] {
+    return WeaponSprite(right ? "arrow_red" : "arrow_blue", [&] {
         engine::Shape s;
         const float h = t.arrowLength * 0.5f, w = t.arrowWidth * 0.5f;
         const Color fletch = right ? Color{0.9f, 0.25f, 0.2f, 1} : Color{0.2f, 0.55f, 0.95f, 1};
@@ -123,12 +123,14 @@ const engine::Sprite* ArrowSprite(const WeaponTuning& t, bool right) {
 }
 
 const engine::Sprite* ImpactSprite() {
-    return Sprite("arrow_impact", [] {
+    return WeaponSprite("arrow_impact", [] {
         engine::Shape s;
         s.Star({0, 0}, 5, 0.28f, 0.1f, Color{1, 0.85f, 0.4f, 1});
         return s;
     });
 }
+
+}  // namespace
 
 // ---- wiring ----
 
@@ -142,11 +144,6 @@ GameObject* DescendantNamed(GameObject& root, const std::string& name) {
 }
 
 // What a weapon of one side hits: the other fighter's bar and torso.
-struct Opponent {
-    barre* bar = nullptr;
-    engine::Rigidbody2D* torso = nullptr;
-};
-
 Opponent OpponentOf(engine::Scene& scene, bool right) {
     Opponent o;
     GameObject* other = scene.Find(right ? duel::name::kLeftFighter : duel::name::kRightFighter, true);
@@ -192,6 +189,8 @@ void SetUpHit(CollisionWeapon& hit, bool right, float damage, const WeaponTuning
     hit.CoupPikkoran3 = c.hit3;
 }
 
+namespace {
+
 // The bow's arrows: inactive shot bodies at the scene's root, each with its impact effect.
 std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool right, const WeaponTuning& t,
                                                     GameObject* hand, const Opponent& opponent) {
@@ -232,11 +231,15 @@ std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool r
     return pool;
 }
 
+}  // namespace
+
 GameObject* EmptyAt(engine::Scene& scene, GameObject& parent, const std::string& name, Vec2 local) {
     GameObject* go = scene.CreateObject(name, &parent.transform());
     go->transform().SetLocalPosition({local.x, local.y, 0});
     return go;
 }
+
+namespace {
 
 // The bow (or a stand-in bow) of one side, named `name`, with its pool.
 GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand, const WeaponRow& row,
@@ -327,6 +330,8 @@ GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, in
         engine::log::Error("weapon " + std::to_string(id) + ": no fighter with a weapon hand to hold it");
         return nullptr;
     }
+    if (WeaponFamilyBuilder family = WeaponBuilderFor(id))
+        return family(WeaponBuild{scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right});
     return BuildBow(scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right);
 }
 

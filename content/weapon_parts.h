@@ -1,0 +1,77 @@
+#pragma once
+// The pieces every weapon template is built from, shared by the weapon families' builders: the clash and hit
+// sounds, the weapons' sprite sheet, the wiring of a weapon's hit to the opponent, the side's team and layer,
+// and small object helpers. A family's builder is named for its ids in content/weapon_families.cpp.
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/core/math.h"
+
+class CollisionWeapon;
+class barre;
+struct WeaponRow;
+struct WeaponTuning;
+namespace engine {
+class GameObject;
+class Rigidbody2D;
+class Scene;
+class Shape;
+class Sprite;
+}  // namespace engine
+
+namespace content {
+
+// The arm's forward-up line from the hand (mirrored for the right fighter), as the fighter holds its stick.
+inline constexpr engine::Vec2 kHoldDirection{0.5f, 0.866f};
+
+// Short synthesised clips, made once: the bow's draw, three clashes of blades, three hits on bodies.
+struct WeaponClips {
+    engine::AudioClipRef draw, clash1, clash2, clash3, hit1, hit2, hit3;
+};
+const WeaponClips& Clips();
+
+// A sprite of the "weapons" sheet, made by `make` the first time it is asked for.
+const engine::Sprite* WeaponSprite(const std::string& name, const std::function<engine::Shape()>& make);
+
+// A descendant by name (part names such as "bras 3" repeat on both fighters, so look under this one).
+engine::GameObject* DescendantNamed(engine::GameObject& root, const std::string& name);
+
+// What a weapon of one side hits: the other fighter's bar and torso.
+struct Opponent {
+    barre* bar = nullptr;
+    engine::Rigidbody2D* torso = nullptr;
+};
+Opponent OpponentOf(engine::Scene& scene, bool right);
+
+// Whether a side's weapons fight for the right team (in two-player survival both humans are the left team),
+// and the layer its weapons go on.
+bool OnRightTeam(bool right);
+int WeaponLayer(bool right);
+
+// Wires a weapon's hit: its side, damage and pushes from `t`, the holding hand, the opponent's bar and torso;
+// `onlyEnemy` for shots that count only on the opponent's body.
+void SetUpHit(CollisionWeapon& hit, bool right, float damage, const WeaponTuning& t, engine::GameObject* hand,
+              const Opponent& opponent, bool onlyEnemy);
+
+// An empty child of `parent` at `local` (a marker such as a muzzle or a string's tip).
+engine::GameObject* EmptyAt(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                            engine::Vec2 local);
+
+// What a weapon family's builder gets: the scene, the side's fighter root and its weapon hand, the weapon's
+// row, the main object's name ("Sword1", "Marteau22") and the side.
+struct WeaponBuild {
+    engine::Scene& scene;
+    engine::GameObject& fighter;
+    engine::GameObject& hand;
+    const WeaponRow& row;
+    std::string name;
+    bool right;
+};
+using WeaponFamilyBuilder = engine::GameObject* (*)(const WeaponBuild&);
+
+// The builder of weapon `id`'s family, or null for an id still built as the stand-in bow.
+WeaponFamilyBuilder WeaponBuilderFor(int id);
+
+}  // namespace content
