@@ -16,7 +16,10 @@ struct FamilyRow {
 
 // clang-format off
 constexpr FamilyRow kFamilies[] = {
-    {0, nullptr},  // placeholder: no family has landed yet
+    {0, nullptr},  // no weapon has id 0: keeps the table from being empty
+    // gauge melee weapons
+    // guns with a magazine
+    // knife, katana and saw
 };
 // clang-format on
 
