@@ -1,8 +1,9 @@
 // Start-up cost: from nothing to the first scene's first frame (engine creation, content registration,
 // opening the preference store, loading "Splash" and running its first frame, in which the manager reads
 // or builds the saved record), the start-up on to the menu "Menu1" (headless frames as fast as they run),
-// a load of the duel scene "GamePlay" with its first frame, and one save of a full record. Prints medians
-// over repeated runs.
+// a load of the duel scene "GamePlay" with its first frame, the same load for a survival run (its map
+// sections, ten enemy templates and the first wave), and one save of a full record. Prints medians over
+// repeated runs.
 
 #include <algorithm>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "content/registry.h"
+#include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
@@ -38,7 +40,7 @@ int main() {
     constexpr int kRuns = 21;
     constexpr int kSaves = 200;
     test::TempDir dir("vorlane-bench");
-    std::vector<double> firstRun, laterRun, toMenu, duelLoad, saves;
+    std::vector<double> firstRun, laterRun, toMenu, duelLoad, survivalLoad, saves;
     for (int run = 0; run < kRuns; ++run) {
         const bool fresh = run == 0;
         const auto start = Clock::now();
@@ -55,6 +57,17 @@ int main() {
             engine.LoadScene("GamePlay");
             engine.RunFrame();
             if (!fresh) duelLoad.push_back(Millis(Clock::now() - load));
+            if (GameManager* carrier = GameManager::instance.Get()) {
+                carrier->Survival = true;
+                Manager::Instance().gameMode = GameMode::Survival;
+                const auto survival = Clock::now();
+                engine.LoadScene("GamePlay");
+                engine.RunFrame();
+                engine.RunFrame();  // the waves start on the scene's first frame
+                if (!fresh) survivalLoad.push_back(Millis(Clock::now() - survival));
+                carrier->Survival = false;
+                Manager::Instance().gameMode = GameMode::Story;
+            }
             if (run == kRuns - 1) {
                 Manager& m = Manager::Instance();
                 for (int i = 0; i < kSaves; ++i) {
@@ -81,6 +94,9 @@ int main() {
                     Median(toMenu));
     std::printf("load of \"GamePlay\" and its first frame (median of %zu): %.3f ms\n", duelLoad.size(),
                 Median(duelLoad));
+    if (!survivalLoad.empty())
+        std::printf("load of \"GamePlay\" for a survival run and its first wave (median of %zu): %.3f ms\n",
+                    survivalLoad.size(), Median(survivalLoad));
     std::printf("SaveData of a full record (%zu bytes, median of %d): %.3f ms\n", record.size(), kSaves,
                 Median(saves));
     return 0;

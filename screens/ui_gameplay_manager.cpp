@@ -174,6 +174,10 @@ void UIGamePlayManager::Update() {
 
 void UIGamePlayManager::SetAvatarPlayer(const std::string& id) {
     if (!spritePlayer) return;
+    if (id.empty()) {  // nobody chosen yet: no portrait rather than a missing sprite
+        spritePlayer->gameObject().SetActive(false);
+        return;
+    }
     screens::EnsureCharacterPortraits({id});
     spritePlayer->gameObject().SetActive(true);
     spritePlayer->sprite = Manager::Instance().characterAtlas.GetSprite(id);
@@ -181,6 +185,10 @@ void UIGamePlayManager::SetAvatarPlayer(const std::string& id) {
 
 void UIGamePlayManager::SetAvatarEnemy(const std::string& id) {
     if (!spriteEnermy) return;
+    if (id.empty()) {  // nobody chosen yet: no portrait rather than a missing sprite
+        spriteEnermy->gameObject().SetActive(false);
+        return;
+    }
     screens::EnsureCharacterPortraits({id});
     spriteEnermy->gameObject().SetActive(true);
     spriteEnermy->sprite = Manager::Instance().characterAtlas.GetSprite(id);
