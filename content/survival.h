@@ -82,6 +82,7 @@ struct SurvivalSceneParts {
     engine::GameObject* canvas = nullptr;          // the duel's canvas, for the counters and the score
     barre* playerOneBar = nullptr;                 // "BarreGauche": becomes the survival bar
     engine::GameObject* playerOneFrame = nullptr;  // its frame, kept shown in survival
+    engine::GameObject* playerTwoFrame = nullptr;  // "BarreDroite"'s frame, shown in a two-player run
 };
 
 // Builds the "MapSurvivalManager" object (round table, enemy templates, pools, counters, pickups, player

@@ -11,6 +11,7 @@
 #include "content/arenas.h"
 #include "content/survival.h"
 #include "duel/barre.h"
+#include "duel/game_manager.h"
 #include "duel/map_survival_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -158,6 +159,10 @@ GameObject* BuildSurvival(engine::Scene& scene, const SurvivalSceneParts& parts)
                       "0", 44, engine::TextAnchor::MiddleLeft);
     }
     if (parts.playerOneFrame) parts.playerOneFrame->SetActive(true);
+    // In a two-player run the second player's bar is live too: the enemies hurt it, and its emptying ends
+    // the run for both.
+    const GameManager* carrier = GameManager::instance.Get();
+    if (carrier && carrier->TwoPlayerSurvival && parts.playerTwoFrame) parts.playerTwoFrame->SetActive(true);
     return go;
 }
 

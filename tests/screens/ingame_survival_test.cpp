@@ -265,6 +265,25 @@ TEST_F(InGameSurvivalTest, RoundsPastTheTableRepeatItsLastRowAndDamagedRowsAreSk
     EXPECT_EQ(waves.listAiCurrentRound.size(), 1u);
 }
 
+TEST_F(InGameSurvivalTest, InATwoPlayerRunTheSecondPlayersBarIsLiveAndItsEmptyingOpensTheOffer) {
+    StartMenuAfterTutorial();
+    M().gameMode = GameMode::Survival;
+    M().ResetStory();
+    Carrier().Survival = true;
+    Carrier().TwoPlayerSurvival = true;
+    Engine().LoadScene("GamePlay");
+    Step(2);
+    engine::GameObject* second = Find("BarreDroite");
+    ASSERT_NE(second, nullptr);
+    ASSERT_TRUE(second->activeInHierarchy());
+    PlayerBar().TimeRecord = 4;
+    second->GetComponent<barre>()->Hp = 0;
+    Step(2);
+    EXPECT_TRUE(Active("Popup Revival"));
+    EXPECT_EQ(M().scoreSurvival, 4);  // the team's score: the enemies score on player one's bar
+    for (const auto& e : Waves().listAiCurrentRound) EXPECT_TRUE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
+}
+
 TEST_F(InGameSurvivalTest, AFallenEnemyLeavesItsRoundWithoutScoring) {
     StartSurvival();
     MapSurvivalManager& waves = Waves();
