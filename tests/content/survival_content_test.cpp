@@ -32,7 +32,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/manager.h"
-#include "tests/support/temp_dir.h"
+#include "tests/framework/framework_fixture.h"
 
 namespace {
 
@@ -53,28 +53,20 @@ std::vector<GameObject*> Tree(GameObject& root) {
     return out;
 }
 
-class SurvivalContentTest : public ::testing::Test {
+class SurvivalContentTest : public test::FrameworkTest {
 protected:
     void SetUp() override {
-        engine::Prefs::Get().Open(dir_.path());
-        engine::Analytics::Install(nullptr);
-        engine_ = std::make_unique<engine::Engine>();
-        RegisterContent(*engine_);
-        engine_->LoadScene("Splash");
-        engine_->RunFrame();
+        FrameworkTest::SetUp();
+        StartGame();
         ASSERT_TRUE(Manager::database);
         Manager::database->isFirstTut = true;
         Manager::Instance().gameMode = GameMode::Survival;
         GameManager::instance->Survival = true;
         GameManager::instance->TwoPlayerSurvival = false;
-        engine_->LoadScene("GamePlay");
-        ASSERT_EQ(engine_->ActiveScene().name(), "GamePlay");
+        Engine().LoadScene("GamePlay");
+        ASSERT_EQ(Engine().ActiveScene().name(), "GamePlay");
         manager_ = engine::FindObjectOfType<MapSurvivalManager>(true);
         ASSERT_NE(manager_, nullptr);
-    }
-    void TearDown() override {
-        engine_.reset();
-        engine::Prefs::Get().Close();
     }
 
     barre* Bar(const char* name) {
@@ -84,7 +76,7 @@ protected:
     GameObject* Template(int level) { return manager_->listTemplateAI[static_cast<size_t>(level - 1)].Get(); }
     std::vector<GameObject*> Sections() {
         std::vector<GameObject*> out;
-        for (ContentMapSurvival* c : engine_->ActiveScene().FindObjectsOfType<ContentMapSurvival>(true))
+        for (ContentMapSurvival* c : Engine().ActiveScene().FindObjectsOfType<ContentMapSurvival>(true))
             out.push_back(&c->gameObject());
         return out;
     }
@@ -96,8 +88,6 @@ protected:
         return low;
     }
 
-    test::TempDir dir_;
-    std::unique_ptr<engine::Engine> engine_;
     MapSurvivalManager* manager_ = nullptr;
 };
 
@@ -135,7 +125,7 @@ TEST_F(SurvivalContentTest, TheSceneHoldsTheManagersValuesAndTheSurvivalBar) {
     }
 
     // The scene's first round: the manager shows the counters and both pickups on the section in use.
-    engine_->RunFrame();
+    Engine().RunFrame();
     EXPECT_EQ(manager_->textSumEnemy->text, "3");
     EXPECT_TRUE(manager_->itemHeal->activeSelf());
     EXPECT_TRUE(manager_->itemShield->activeSelf());
@@ -149,9 +139,9 @@ TEST_F(SurvivalContentTest, NoEnemyPartCarriesAFightersFixedName) {
                            duel::name::kLeftHead,     duel::name::kRightHead,    duel::name::kLeftHand,
                            duel::name::kRightHand,    duel::name::kLeftForearm,  duel::name::kLeftHandBone,
                            duel::name::kRightForearm, duel::name::kRightHandBone};
-    engine_->RunFrames(3);  // the first round's copies exist too
+    Engine().RunFrames(3);  // the first round's copies exist too
     std::vector<GameObject*> enemies;
-    for (AISurvival* ai : engine_->ActiveScene().FindObjectsOfType<AISurvival>(true))
+    for (AISurvival* ai : Engine().ActiveScene().FindObjectsOfType<AISurvival>(true))
         enemies.push_back(&ai->gameObject());
     ASSERT_GE(enemies.size(), 13u);  // ten templates and the first round's three
     for (GameObject* enemy : enemies)
@@ -308,7 +298,7 @@ TEST_F(SurvivalContentTest, EverySectionHasSpawnPointsAnchorsGroundAndWalls) {
 // neither when dropped there nor when a pool brings a used one back at a spawn point (a disabled part
 // is put back at its height above the enemy's root, the weapon hand 1.5 m up).
 TEST_F(SurvivalContentTest, StandingEnemiesStayOnTheGroundOfTheFirstSection) {
-    engine_->RunFrame();
+    Engine().RunFrame();
     manager_->CreateMap(0);
     std::vector<engine::Handle<GameObject>> enemies;
     for (int level = 1; level <= 10; ++level) {
@@ -321,7 +311,7 @@ TEST_F(SurvivalContentTest, StandingEnemiesStayOnTheGroundOfTheFirstSection) {
     for (const auto& ai : manager_->listAiCurrentRound) enemies.push_back(ai);
     auto watch = [&](int steps) {
         for (int step = 0; step < steps; ++step) {
-            engine_->RunFrame();
+            Engine().RunFrame();
             for (const auto& e : enemies) {
                 ASSERT_TRUE(e);
                 if (!e->activeSelf()) continue;  // defeated by the player's stick: gone, not fallen
