@@ -20,6 +20,8 @@ constexpr FamilyRow kFamilies[] = {
     // gauge melee weapons
     // guns with a magazine
     // knife, katana and saw
+    // shield, staff, buster sword and lance
+    // light saber and scythe
 };
 // clang-format on
 
