@@ -13,6 +13,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "screens/screen_sprites.h"
 #include "screens/ui_gameplay_manager.h"
 
 namespace content {
@@ -280,6 +281,44 @@ void BuildPickupEffects(engine::Scene& scene, UIGamePlayManager& ui, GameObject*
     ui.effectShield = shield;
 }
 
+// The rating prompts over the end screen: the rate gift, and the rate-us popup with its five stars and its
+// thank-you view.
+void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
+    GameObject* gift = engine::ui::MakeImage(canvas, "Pop Rate Gift", Place::At({0, 0}, {640, 380}), kPanel);
+    engine::ui::MakeText(gift, "Text", Place::At({0, 110}, {600, 60}), "ENJOYING THE FIGHTS?", 40,
+                         {1, 0.9f, 0.3f, 1});
+    engine::ui::MakeText(gift, "Text Gift", Place::At({0, 30}, {600, 50}), "HERE IS A NEW WEAPON FOR YOU", 30);
+    Button(gift, "Button Close Rate Gift", Place::At({0, -100}, {300, 90}), "THANKS!", ui,
+           &UIGamePlayManager::ClosePopupRateGift, kGreen);
+    gift->SetActive(false);
+    ui.popRateGift = gift;
+
+    GameObject* rate = engine::ui::MakeImage(canvas, "Pop Rate", Place::At({0, 0}, {680, 400}), kPanel);
+    GameObject* stars = engine::ui::MakeRect(rate, "Rate", Place::Fill());
+    engine::ui::MakeText(stars, "Text", Place::At({0, 120}, {640, 60}), "RATE US", 44, {1, 0.9f, 0.3f, 1});
+    ui.starOn = screens::ScreenSprite("star_on");
+    ui.starOff = screens::ScreenSprite("star_off");
+    engine::Handle<UIGamePlayManager> h(&ui);
+    for (int i = 1; i <= 5; ++i) {
+        GameObject* star = engine::ui::MakeButton(stars, "Star " + std::to_string(i),
+                                                  Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), 10}, {96, 96}),
+                                                  "", Color::White(), ui.starOff);
+        star->GetComponent<engine::ui::Button>()->onClick.AddListener([h, i] {
+            if (h) h->Rate_Star(i);
+        });
+        ui._Star.emplace_back(star->GetComponent<engine::ui::Image>());
+    }
+    GameObject* thanks = engine::ui::MakeRect(rate, "Rate Success", Place::Fill());
+    engine::ui::MakeText(thanks, "Text", Place::At({0, 20}, {640, 80}), "THANK YOU!", 54, {1, 0.9f, 0.3f, 1});
+    thanks->SetActive(false);
+    Button(rate, "Button Close Rate", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", ui,
+           &UIGamePlayManager::ClosePopRate, {0.85f, 0.25f, 0.2f, 1});
+    rate->SetActive(false);
+    ui.popRate = rate;
+    ui.Rate = stars;
+    ui.Rate_success = thanks;
+}
+
 }  // namespace
 
 void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameObject* leftFighter) {
@@ -287,6 +326,7 @@ void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameOb
     BuildTopBar(canvas, ui);
     BuildPause(canvas, ui);
     BuildEndGame(canvas, ui);
+    BuildRatePrompts(canvas, ui);
     BuildNotices(canvas, ui);
     BuildRevival(ui);
     BuildEndRoundSurvival(canvas, ui);

@@ -125,6 +125,34 @@ void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     OnClick(one, &menu, [h] { if (h) h->ChangeTypeControll1Hand(); });
     OnClick(two, &menu, [h] { if (h) h->ChangeTypeControll2Hand(); });
     OnClick(close, &menu, [h] { if (h) h->ButtonCloseSetting(); });
+    GameObject* rate = Button(panel, "ButtonRate", Place::At({0, -165}, {200, 56}), "RATE US", kBlue);
+    OnClick(rate, &menu, [h] { if (h) h->ShowPopRateUs(); });
+}
+
+// The rate-us popup: five stars, then the thanks; the settings' rate button opens it.
+void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
+    engine::ui::RectTransform* content = nullptr;
+    menu.popupRate = Popup(canvas, "PopupRate", "ContentPopRate", {680, 400}, "RATE US", &content);
+    menu.contentPopRate = content;
+    GameObject* panel = &content->gameObject();
+    GameObject* stars = engine::ui::MakeRect(panel, "Rate", Place::Fill());
+    menu.starOn = ScreenSprite("star_on");
+    menu.starOff = ScreenSprite("star_off");
+    engine::Handle<UIMenuManager> h(&menu);
+    for (int i = 1; i <= 5; ++i) {
+        GameObject* star = engine::ui::MakeButton(stars, "Star " + std::to_string(i),
+                                                  Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), -10}, {96, 96}),
+                                                  "", Color::White(), menu.starOff);
+        OnClick(star, &menu, [h, i] { if (h) h->Rate_Star(i); });
+        menu._Star.emplace_back(star->GetComponent<engine::ui::Image>());
+    }
+    GameObject* thanks = engine::ui::MakeRect(panel, "Rate Success", Place::Fill());
+    engine::ui::MakeText(thanks, "Text", Place::At({0, -10}, {600, 80}), "THANK YOU!", 54, kAccent);
+    thanks->SetActive(false);
+    menu.Rate = stars;
+    menu.Rate_success = thanks;
+    GameObject* close = Button(panel, "ButtonCloseRate", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
+    OnClick(close, &menu, [h] { if (h) h->ClosePopRate(); });
 }
 
 void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
@@ -371,6 +399,7 @@ void BuildMenuScene(engine::Scene& scene) {
     BuildModeButtons(canvas, *menu);
     // Popups last: they draw over everything of the menu.
     BuildSettings(canvas, *menu);
+    BuildRateUs(canvas, *menu);
     BuildShopAndGift(canvas, *menu);
     BuildLoadingOverlay(scene);
 }

@@ -18,6 +18,7 @@
 #include "engine/store/prefs.h"
 #include "framework/manager.h"
 #include "framework/utility/fades.h"
+#include "screens/rate_prompt.h"
 
 namespace {
 constexpr int32_t kRatingAfterRounds = 9;  // more kill-zone rounds than this since the match start: rating
@@ -148,7 +149,7 @@ void endgame::FixedUpdate() {
 void endgame::checkTouch(bool btYes) {
     engine::Prefs::Get().SetInt(kKeyHasRated, 1);
     if (btYes) {
-        engine::Application::OpenURL(std::string(kStorePrefix) + engine::Application::identifier);
+        screens::OpenStorePage();
     } else {
         Show(LeftJoy.Get(), true);
         Show(RightJoy.Get(), true);

@@ -44,7 +44,6 @@ public:
     bool Bomb = false;          // scene: ghost parts (layer 20) count by their owner, on triggers
 
     static constexpr const char* kKeyHasRated = "hasRated";  // int: 1 once the rating prompt was answered
-    static constexpr const char* kStorePrefix = "market://details?id=";
 
     void Awake() override;
     void Start() override;

@@ -24,7 +24,9 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "screens/rate_prompt.h"
 #include "screens/screen_sprites.h"
+#include "screens/ui_login_7day.h"
 #include "screens/screen_support.h"
 #include "services/ads/ad_manager1.h"
 
@@ -558,9 +560,70 @@ void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* 
     screens::SetBackKeyState(CurrentPopup::IngameWinLose);
 }
 
+void UIGamePlayManager::RatingStep(bool leftWon) {
+    if (!Manager::database) return;
+    engine::Prefs& prefs = engine::Prefs::Get();
+    int stage = 0;
+    const screens::RatePrompt prompt =
+        screens::RatingStep(*Manager::database, leftWon, prefs.GetInt(screens::kKeyFirstRate, 0),
+                            UILogin7Day::GetCountDayLogin(), prefs.GetInt(screens::kKeyStarRate, 0), &stage);
+    if (prompt == screens::RatePrompt::RateGift) ShowPopupRateGift();
+    if (prompt == screens::RatePrompt::RateUs) ShowPopRateUs();
+    if (prompt != screens::RatePrompt::None) prefs.SetInt(screens::kKeyFirstRate, stage);
+}
+
+void UIGamePlayManager::ShowPopupRateGift() {
+    if (!popRateGift) return;
+    popRateGift->SetActive(true);
+    screens::ShowPopup(popRateGift.Get());
+    screens::SetBackKeyState(CurrentPopup::IngameRateGift);
+}
+
+void UIGamePlayManager::ClosePopupRateGift() {
+    if (Database* db = Manager::database.get()) {
+        const auto i = static_cast<size_t>(screens::kRateGiftWeaponIndex);
+        if (i < db->weapons.size()) db->weapons[i].isUnlock = true;
+        else engine::log::Warn("rate gift: the record has no weapon index " + std::to_string(i));
+        Manager::Instance().SaveData();
+    }
+    SetActive(popRateGift, false);
+    ShowPopRateUs();
+}
+
+void UIGamePlayManager::ShowPopRateUs() {
+    closeRate = false;
+    if (popRate) {
+        popRate->SetActive(true);
+        screens::ShowPopup(popRate.Get());
+    }
+    SetActive(Rate, true);
+    SetActive(Rate_success, false);
+    screens::RateUsStars(_Star, 0, starOn, starOff);
+}
+
+void UIGamePlayManager::Rate_Star(int index) {
+    screens::StoreStarChoice(index);
+    screens::RateUsStars(_Star, index, starOn, starOff);
+    StartCoroutine(ShowRateSuccess());
+}
+
+engine::Routine UIGamePlayManager::ShowRateSuccess() {
+    co_await engine::Seconds(2);
+    SetActive(Rate, false);
+    SetActive(Rate_success, true);
+    co_await engine::Seconds(1);
+    if (!closeRate) ClosePopRate();
+}
+
+void UIGamePlayManager::ClosePopRate() {
+    closeRate = true;
+    screens::HidePopup(popRate.Get());
+}
+
 void UIGamePlayManager::ShowEndGameStoryMode(bool isWin) {
     if (endScreenShown != 0) return;  // one end screen per match: a second would pay the reward again
     endScreenShown = 1;
+    RatingStep(isWin);
     const bool quick = Manager::Instance().gameMode == GameMode::QuickPlay;
     SetActive(imgBGWin, isWin);
     SetActive(imgBGLose, !isWin);
@@ -574,6 +637,7 @@ void UIGamePlayManager::ShowEndGameStoryMode(bool isWin) {
 void UIGamePlayManager::ShowEndGameMultiplayerMode(bool isWin) {
     if (endScreenShown != 0) return;
     endScreenShown = 2;
+    RatingStep(isWin);
     SetActive(imgBGLose, false);
     SetActive(imgBGWin, true);
     SetActive(imgBoPlayer2, true);

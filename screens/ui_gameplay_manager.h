@@ -21,6 +21,7 @@
 
 namespace engine {
 class Animator;
+class Sprite;
 class GameObject;
 class ParticleSystem;
 class Transform;
@@ -108,6 +109,14 @@ public:
     bool isPlayerWin = false;          // the outcome of the match that ended
     bool oneClickButtonOnlineMode = false;
     bool revivalOfferOpen = false;
+    // The rating prompts the end screens open: the rate gift and the rate-us popup with its five stars.
+    engine::Handle<engine::GameObject> popRateGift, popRate;
+    engine::Handle<engine::GameObject> Rate, Rate_success;  // the stars view and the thank-you view
+    std::vector<engine::Handle<engine::ui::Image>> _Star;
+    const engine::Sprite* starOn = nullptr;
+    const engine::Sprite* starOff = nullptr;
+    bool closeRate = false;  // the rate-us popup has been closed
+
     // What the end of the match showed, for the runner and tests: 0 none yet, 1 story/quick, 2 two players,
     // 3 survival.
     int endScreenShown = 0;
@@ -187,12 +196,22 @@ public:
     void LoadSceneStory();
     void ButtonTryCharacterAndWeapon();
 
+    void ShowPopupRateGift();
+    // The rate gift's button: the gift weapon (index 14) is unlocked and saved, then the rate-us popup.
+    void ClosePopupRateGift();
+    void ShowPopRateUs();
+    // A star button, 1..5: the choice is kept (five opens the store page), then the thanks.
+    void Rate_Star(int index);
+    engine::Routine ShowRateSuccess();
+    void ClosePopRate();
+
 private:
     engine::Routine ShowNotice(engine::Handle<engine::GameObject> notice, std::string text);
     engine::Routine WinRoundSequence(int32_t round);
     engine::Routine ShowEndRoundContent();
     engine::Routine HideShieldEffect();
     int32_t SurvivalRound() const;
+    void RatingStep(bool leftWon);
     bool revivalPaid_ = false;  // a revival video has paid: the offer is answered
     // Coins into the saved record, saved at once; false (logged) without a record.
     bool GrantCoins(int32_t coins);

@@ -17,6 +17,7 @@
 #include "framework/manager.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "screens/rate_prompt.h"
 #include "screens/screen_support.h"
 #include "screens/shop_manager.h"
 #include "services/ads/ad_manager1.h"
@@ -50,6 +51,7 @@ void UIMenuManager::Awake() {
     BackkeyManager::RegisterOperation(*this, kTypeName, "ClosePopupLogin7Day", [this] { ClosePopupLogin7Day(); });
     Method("HidePopupSetting", [this] { HidePopupSetting(); });
     Method("HideShop", [this] { HideShop(); });
+    Method("HideRate", [this] { HideRate(); });
 
     Manager* m = screens::FindManager();
     Database* db = Manager::database.get();
@@ -359,3 +361,36 @@ void UIMenuManager::ClosePopupLogin7Day() { screens::SetBackKeyState(CurrentPopu
 void UIMenuManager::InitFacebook() { engine::log::Info("menu: no social login yet"); }
 
 void UIMenuManager::CheckButtonLinkFB() {}
+
+void UIMenuManager::ShowPopRateUs() {
+    closeRate = false;
+    if (popupRate) popupRate->SetActive(true);
+    screens::ShowPopup(contentPopRate.Get());
+    if (Rate) Rate->SetActive(true);
+    if (Rate_success) Rate_success->SetActive(false);
+    screens::RateUsStars(_Star, 0, starOn, starOff);
+}
+
+void UIMenuManager::Rate_Star(int index) {
+    screens::StoreStarChoice(index);
+    screens::RateUsStars(_Star, index, starOn, starOff);
+    StartCoroutine(ShowRateSuccess());
+}
+
+engine::Routine UIMenuManager::ShowRateSuccess() {
+    co_await engine::Seconds(2);
+    if (Rate) Rate->SetActive(false);
+    if (Rate_success) Rate_success->SetActive(true);
+    co_await engine::Seconds(1);
+    if (!closeRate) ClosePopRate();
+}
+
+void UIMenuManager::ClosePopRate() {
+    closeRate = true;
+    screens::HidePopup(contentPopRate.Get());
+    Invoke("HideRate", 0.3f);
+}
+
+void UIMenuManager::HideRate() {
+    if (popupRate) popupRate->SetActive(false);
+}

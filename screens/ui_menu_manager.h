@@ -12,8 +12,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 #include "framework/singleton.h"
 
 namespace engine {
@@ -49,6 +51,15 @@ public:
     // The menu popups of the social and reward screens (bound once those screens exist).
     engine::Handle<engine::GameObject> popupFreeCoin, popupNoInternet;
     engine::Handle<engine::ui::RectTransform> contentPopupFreeCoin, contentPopupInternet;
+
+    // The rate-us popup (the slot machine and the settings' rate button open it).
+    engine::Handle<engine::GameObject> popupRate;
+    engine::Handle<engine::ui::RectTransform> contentPopRate;
+    engine::Handle<engine::GameObject> Rate, Rate_success;  // the stars view and the thank-you view
+    std::vector<engine::Handle<engine::ui::Image>> _Star;
+    const engine::Sprite* starOn = nullptr;
+    const engine::Sprite* starOff = nullptr;
+    bool closeRate = false;
 
     bool oneClickButtonOnlineMode = false;  // the quick-match button waits for its internet check
     // The opening interstitial has been asked for in this run of the application.
@@ -105,6 +116,13 @@ public:
     void ClosePopupLogin7Day();
     void InitFacebook();
     void CheckButtonLinkFB();
+
+    // The rate-us popup: a star button (1..5) keeps the choice (five opens the store page), then thanks.
+    void ShowPopRateUs();
+    void Rate_Star(int index);
+    engine::Routine ShowRateSuccess();
+    void ClosePopRate();
+    void HideRate();
 
     // The review build: the editor flag Manager::isIos with the remote key "ios" at 0.
     bool IsIosReviewMode() const;
