@@ -13,6 +13,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
 #include "screens/ui_gameplay_manager.h"
 
@@ -319,6 +320,49 @@ void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
     ui.Rate_success = thanks;
 }
 
+// The reward effects: a counter on the end panel's coins with a coin icon beside it (the coins' end), the gem
+// counter at the right below the top bar, the x2 coins' start by their button, and the fixed pools of flying
+// sprites in a full-canvas layer over the panels (centre-anchored, so their position is where they show).
+void BuildRewardEffects(GameObject* canvas, UIGamePlayManager& ui) {
+    constexpr int kPoolSize = 8;  // sprites a reward sends
+    if (ui.textCoinReward) {
+        ui.textCoinReward->gameObject().AddComponent<EffectUpScore>();
+        if (engine::Transform* panel = ui.textCoinReward->transform().parent())
+            ui.posEndCoin = engine::ui::MakeImage(&panel->gameObject(), "Icon Coin Reward",
+                                                  Place::At({-120, 70}, {56, 56}), Color::White(),
+                                                  screens::ScreenSprite("coin"));
+    }
+    GameObject* gemBox =
+        engine::ui::MakeImage(canvas, "Gem GamePlay", Place::Anchored({1, 1}, {-110, -150}, {180, 52}),
+                              {0, 0, 0, 0.45f}, screens::ScreenSprite("pill"));
+    ui.posEndGem = engine::ui::MakeImage(gemBox, "Icon", Place::At({-62, 0}, {40, 40}), Color::White(),
+                                         screens::ScreenSprite("gem"));
+    GameObject* gemText = engine::ui::MakeText(gemBox, "Text Gem", Place::At({22, 0}, {120, 44}), "0", 28,
+                                               Color::White(), engine::TextAnchor::MiddleLeft);
+    gemText->AddComponent<EffectUpScore>();
+    ui.textGem = TextOf(gemText);
+    if (ui.buttonX2Coin)
+        ui.posStartEffectCoin = engine::ui::MakeRect(ui.buttonX2Coin.Get(), "Pos Start Effect Coin",
+                                                     Place::At({0, 0}, {10, 10}));
+
+    GameObject* layer = engine::ui::MakeRect(canvas, "Reward Effects", Place::Fill());
+    auto pool = [&](const std::string& name, const char* sprite, bool gem,
+                    std::vector<engine::Handle<EffectCoin>>& out) {
+        for (int i = 0; i < kPoolSize; ++i) {
+            GameObject* o = engine::ui::MakeImage(layer, name + " " + std::to_string(i),
+                                                  Place::At({0, 0}, {40, 40}), Color::White(),
+                                                  screens::ScreenSprite(sprite));
+            o->GetComponent<engine::ui::Image>()->raycastTarget = false;
+            auto* flyer = o->AddComponent<EffectCoin>();
+            flyer->isGem = gem;
+            o->SetActive(false);
+            out.emplace_back(flyer);
+        }
+    };
+    pool("Effect Coin", "coin", false, ui.listEffectCoin);
+    pool("Effect Gem", "gem", true, ui.listEffectGem);
+}
+
 }  // namespace
 
 void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameObject* leftFighter) {
@@ -333,6 +377,7 @@ void BuildGamePlayUi(engine::Scene& scene, UIGamePlayManager& ui, engine::GameOb
     BuildPickupEffects(scene, ui, leftFighter);
     if (leftFighter) ui.playerDir1 = leftFighter->GetComponentInChildren<PlayerDirection>(true);
     BuildTwoHandButtons(canvas, ui.playerDir1.Get());
+    BuildRewardEffects(canvas, ui);  // over the panels: the rewards fly over them
     BuildSelectControl(canvas, ui);  // last: above every other panel while it is open
 }
 

@@ -21,6 +21,7 @@
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "screens/item_catalog.h"
+#include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
 #include "screens/screen_support.h"
 #include "screens/shop_manager.h"
@@ -178,6 +179,49 @@ void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
     OnClick(ok, &menu, [h] { if (h) h->ClosePanelFistGift(); });
     gift->SetActive(false);
     menu.panelFirstGift = gift;
+}
+
+// The reward effects over everything of the menu: counters on the coin and gem texts, the bar's icons as the
+// flights' ends, the numbered start points the screens send rewards from, and the fixed pools of flying
+// sprites in a full-canvas layer (centre-anchored, so their transform position is where they show).
+void BuildRewardEffects(GameObject* canvas, UIMenuManager& menu) {
+    constexpr int kPoolSize = 8;          // sprites a reward sends
+    constexpr int kCoinStartPoints = 11;  // indexes 0..10 of the screens' coin rewards
+    constexpr int kGemStartPoints = 9;    // indexes 0..8 of their gem rewards
+    for (const auto& text : {menu.textCoin, menu.textGem})
+        if (text) text->gameObject().AddComponent<EffectUpScore>();
+    auto icon = [](const engine::Handle<engine::ui::Text>& text) -> GameObject* {
+        engine::Transform* box = text ? text->transform().parent() : nullptr;
+        engine::Transform* found = box ? box->Find("Icon") : nullptr;
+        return found ? &found->gameObject() : nullptr;
+    };
+    menu.posEndCoin = icon(menu.textCoin);
+    menu.posEndGem = icon(menu.textGem);
+
+    GameObject* layer = engine::ui::MakeRect(canvas, "Reward Effects", Place::Fill());
+    // The start points in two rows across the middle, where the reward screens show their claim buttons.
+    for (int i = 0; i < kCoinStartPoints; ++i)
+        menu.posStartEffectCoin.emplace_back(engine::ui::MakeRect(
+            layer, "Pos Start Effect Coin " + std::to_string(i),
+            Place::At({-250.0f + 50.0f * static_cast<float>(i), -60}, {10, 10})));
+    for (int i = 0; i < kGemStartPoints; ++i)
+        menu.posStartEffectGem.emplace_back(engine::ui::MakeRect(
+            layer, "Pos Start Effect Gem " + std::to_string(i),
+            Place::At({-200.0f + 50.0f * static_cast<float>(i), -120}, {10, 10})));
+    auto pool = [&](const std::string& name, const char* sprite, bool gem,
+                    std::vector<engine::Handle<EffectCoin>>& out) {
+        for (int i = 0; i < kPoolSize; ++i) {
+            GameObject* o = engine::ui::MakeImage(layer, name + " " + std::to_string(i),
+                                                  Place::At({0, 0}, {40, 40}), Color::White(), ScreenSprite(sprite));
+            o->GetComponent<engine::ui::Image>()->raycastTarget = false;
+            auto* flyer = o->AddComponent<EffectCoin>();
+            flyer->isGem = gem;
+            o->SetActive(false);
+            out.emplace_back(flyer);
+        }
+    };
+    pool("Effect Coin", "coin", false, menu.listEffectCoin);
+    pool("Effect Gem", "gem", true, menu.listEffectGem);
 }
 
 // The fighter in the middle with its name, its offers, the weapon's name and offers, and the aura objects of
@@ -401,6 +445,7 @@ void BuildMenuScene(engine::Scene& scene) {
     BuildSettings(canvas, *menu);
     BuildRateUs(canvas, *menu);
     BuildShopAndGift(canvas, *menu);
+    BuildRewardEffects(canvas, *menu);  // over the popups: their rewards fly out of them
     BuildLoadingOverlay(scene);
 }
 

@@ -1,6 +1,7 @@
 #include "screens/ui_gameplay_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "duel/barre.h"
@@ -25,6 +26,7 @@
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "screens/rate_prompt.h"
+#include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
 #include "screens/ui_login_7day.h"
 #include "screens/screen_support.h"
@@ -121,6 +123,7 @@ void UIGamePlayManager::Start() {
     SetActive(popupRevival, false);
     SetActive(uiEndGame, false);
     SetActive(poupPause, false);
+    if (Manager::database) screens::SetCounterText(textGem, Manager::database->Gem());
     Manager& m = Manager::Instance();
     if (m.gameMode == GameMode::Survival) {
         SetActive(uiTopStoryMode, false);
@@ -554,7 +557,7 @@ void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* 
     Invoke(buttonsCall, kEndButtonsWait);
     screens::LogCoinFlow(action, "in", coinRewardStory);
     GrantCoins(coinRewardStory);
-    SetText(textCoinReward, std::to_string(coinRewardStory));
+    CallStartEffectCoinDefault(coinRewardStory);
     SetText(textX2CoinInButton, std::to_string(3 * coinRewardStory));
     SetText(textScore, std::to_string(m.playerBo) + " - " + std::to_string(m.enemyBo));
     screens::SetBackKeyState(CurrentPopup::IngameWinLose);
@@ -571,6 +574,61 @@ void UIGamePlayManager::RatingStep(bool leftWon) {
     if (prompt == screens::RatePrompt::RateUs) ShowPopRateUs();
     if (prompt != screens::RatePrompt::None) prefs.SetInt(screens::kKeyFirstRate, stage);
 }
+
+void UIGamePlayManager::SendCoins(double from, double to, bool randomStart) {
+    screens::StartCount(textCoinReward, from, to);
+    screens::FlightPlan plan;
+    plan.spread = {kCoinSpread, kCoinSpread};
+    plan.inGame = true;
+    if (randomStart) {
+        plan.start = [] {
+            const int x = engine::Random::Range(kCoinStartMinX, kCoinStartMinX + kCoinStartRange);
+            const int y = engine::Random::Range(kCoinStartMinY, kCoinStartMinY + kCoinStartRange);
+            return engine::Vec3{static_cast<float>(x), static_cast<float>(y), 0};
+        };
+    } else {
+        const engine::Vec3 start = posStartEffectCoin ? screens::EffectPoint(posStartEffectCoin->transform())
+                                                      : engine::Vec3{0, 0, 0};
+        plan.start = [start] { return start; };
+    }
+    StopCoroutine(coinFlight_);
+    coinFlight_ = StartCoroutine(screens::SendPool(listEffectCoin, std::move(plan), posEndCoin));
+}
+
+void UIGamePlayManager::CallStartEffectCoinDefault(int32_t point) { SendCoins(0, point, true); }
+
+void UIGamePlayManager::CallStartEffectCoin(int32_t point) {
+    const double p = point;  // an odd amount counts from its exact half
+    SendCoins(p * 0.5, p * 1.5, false);
+}
+
+void UIGamePlayManager::CallStartEffectGemSplash(int32_t gem) {
+    const Database* db = Manager::database.get();
+    const double balance = db ? db->Gem() : 0;
+    screens::StartCount(textGem, balance - gem, balance);
+    constexpr float spread = kGemSpreadMetres * screens::kCanvasUnitsPerMetre;
+    StopCoroutine(gemFlight_);
+    gemFlight_ = StartCoroutine(screens::SendPool(
+        listEffectGem, {[] { return engine::Vec3{0, 0, 0}; }, {spread, spread}, false}, posEndGem));
+}
+
+void UIGamePlayManager::ScaleIconCoin() { screens::PunchIcon(posEndCoin); }
+void UIGamePlayManager::ScaleIconGem() { screens::PunchIcon(posEndGem); }
+
+void UIGamePlayManager::GemReward(int32_t gem) {
+    Database* db = Manager::database.get();
+    if (!db) {
+        engine::log::Error("UIGamePlayManager: no saved record to pay " + std::to_string(gem) + " gems into");
+        return;
+    }
+    const int64_t sum = static_cast<int64_t>(db->Gem()) + gem;
+    db->SetGem(static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+    Manager::Instance().SaveData();
+    CallStartEffectGemSplash(gem);
+}
+
+void UIGamePlayManager::GetGemWatchAdsInter() { GemReward(1); }
+void UIGamePlayManager::GetGemWatchAdsRewarded() { GemReward(3); }
 
 void UIGamePlayManager::ShowPopupRateGift() {
     if (!popRateGift) return;
@@ -657,7 +715,7 @@ void UIGamePlayManager::ShowEndGameSurvivalMode() {
     coinRewardSurvival = coins > 0 ? static_cast<int32_t>(coins) : 0;
     GrantCoins(coinRewardSurvival);
     screens::LogCoinFlow("end_survival", "in", coinRewardSurvival);
-    SetText(textCoinReward, std::to_string(coinRewardSurvival));
+    CallStartEffectCoinDefault(coinRewardSurvival);
     SetText(textX2CoinInButton, std::to_string(3 * coinRewardSurvival));
     SetText(textScore, std::to_string(m.scoreSurvival));
     Invoke("ShowButtonReplay", kEndButtonsWait);
@@ -719,7 +777,7 @@ void UIGamePlayManager::ButtonX2Coin() {
             self->GrantCoins(2 * reward);
             screens::LogCoinFlow(action, "in", 2 * reward);
             SetActive(self->buttonX2Coin, false);
-            SetText(self->textCoinReward, std::to_string(3 * reward));
+            self->CallStartEffectCoin(2 * reward);
         },
         placement);
     LogGamePlayClick("x2_coin_endgame");

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -33,6 +34,7 @@ class Text;
 }  // namespace engine
 class barre;
 class cameraDualJoystick;
+class EffectCoin;
 class PlayerDirection;
 
 class UIGamePlayManager final : public Singleton<UIGamePlayManager> {
@@ -97,7 +99,12 @@ public:
 
     // The end of the match.
     engine::Handle<engine::GameObject> uiEndGame, imgBGWin, imgBGLose;
-    engine::Handle<engine::ui::Text> textCoinReward, textScore, textX2CoinInButton;
+    engine::Handle<engine::ui::Text> textCoinReward, textScore, textX2CoinInButton;  // the reward: a counter
+    // The reward effects: the gem counter, the flying sprites (fixed pools, reused), the icons they end at
+    // and the start point of the coins the x2 video pays (by its button).
+    engine::Handle<engine::ui::Text> textGem;
+    std::vector<engine::Handle<EffectCoin>> listEffectCoin, listEffectGem;
+    engine::Handle<engine::GameObject> posEndCoin, posEndGem, posStartEffectCoin;
     engine::Handle<engine::GameObject> buttonX2Coin, buttonReplayStoryQuickplaywinSurvival,
         buttonContinueStory, buttonReplayQuickplayLose, buttonReplayQuickplayLose2, buttonTryCharacter,
         buttonHomeEndGame;
@@ -196,6 +203,26 @@ public:
     void LoadSceneStory();
     void ButtonTryCharacterAndWeapon();
 
+    // Rewards already saved, shown. The end panel's counter counts from 0 to `point` while the coins fly to
+    // the coin icon from random spots of the panel's upper right (canvas units).
+    void CallStartEffectCoinDefault(int32_t point);
+    static constexpr int kCoinStartMinX = 250;  // the random spots: x 250..349, y 200..299
+    static constexpr int kCoinStartMinY = 200;
+    static constexpr int kCoinStartRange = 100;
+    static constexpr float kCoinSpread = 100;        // a coin's midpoint strays up to this far (canvas units)
+    static constexpr float kGemSpreadMetres = 1.5f;  // a gem's midpoint strays up to this far (metres)
+    // After the x2 video (`point` = twice the reward): the counter from point / 2 to 3 point / 2, the coins
+    // from posStartEffectCoin.
+    void CallStartEffectCoin(int32_t point);
+    // The gem counter from the balance less `gem` to the balance; the gems burst from the screen centre.
+    void CallStartEffectGemSplash(int32_t gem);
+    // The coin sound and a punch of the coin (gem) icon.
+    void ScaleIconCoin();
+    void ScaleIconGem();
+    // The gems an advert pays (1 after an interstitial, 3 after a rewarded video): saved, then the splash.
+    void GetGemWatchAdsInter();
+    void GetGemWatchAdsRewarded();
+
     void ShowPopupRateGift();
     // The rate gift's button: the gift weapon (index 14) is unlocked and saved, then the rate-us popup.
     void ClosePopupRateGift();
@@ -218,4 +245,8 @@ private:
     void OpenEndPanel();
     void EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall);
     bool leaving_ = false;  // home was pressed: the menu loads at the end of the frame
+    void GemReward(int32_t gem);
+    // The counter from `from` to `to` and the coin pool, from random spots or from posStartEffectCoin.
+    void SendCoins(double from, double to, bool randomStart);
+    engine::RoutineId coinFlight_, gemFlight_;  // one running flight per pool
 };

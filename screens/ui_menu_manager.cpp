@@ -18,6 +18,7 @@
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "screens/rate_prompt.h"
+#include "screens/reward_effects.h"
 #include "screens/screen_support.h"
 #include "screens/shop_manager.h"
 #include "services/ads/ad_manager1.h"
@@ -314,22 +315,79 @@ void UIMenuManager::SetGemNoText(int32_t amount) {
 
 void UIMenuManager::SetCoin(int32_t amount) {
     SetCoinNoText(amount);
-    RefreshCurrencyTexts();
+    const Database* db = Manager::database.get();
+    screens::SetCounterText(textCoin, db ? db->Coin() : 0);
 }
 
 void UIMenuManager::SetGem(int32_t amount) {
     SetGemNoText(amount);
-    RefreshCurrencyTexts();
+    const Database* db = Manager::database.get();
+    screens::SetCounterText(textGem, db ? db->Gem() : 0);
 }
 
 void UIMenuManager::RefreshCurrencyTexts() {
     const Database* db = Manager::database.get();
-    if (textCoin) textCoin->text = std::to_string(db ? db->Coin() : 0);
-    if (textGem) textGem->text = std::to_string(db ? db->Gem() : 0);
+    screens::SetCounterText(textCoin, db ? db->Coin() : 0);
+    screens::SetCounterText(textGem, db ? db->Gem() : 0);
 }
 
-void UIMenuManager::CallStartEffectCoin(int32_t, int32_t) { RefreshCurrencyTexts(); }
-void UIMenuManager::CallStartEffectGem(int32_t, int32_t) { RefreshCurrencyTexts(); }
+namespace {
+
+// Where the flights of start point `index` leave from; a number the scene has no point for (another screen's
+// index into a shorter list) leaves from the screen centre rather than reading past the list.
+engine::Vec3 StartPoint(const std::vector<engine::Handle<engine::GameObject>>& points, int32_t index,
+                        const char* what) {
+    if (index >= 0 && static_cast<size_t>(index) < points.size() && points[static_cast<size_t>(index)])
+        return screens::EffectPoint(points[static_cast<size_t>(index)]->transform());
+    engine::log::Warn(std::string("menu: no ") + what + " start point " + std::to_string(index) +
+                      "; the flight leaves from the centre");
+    return {0, 0, 0};
+}
+
+}  // namespace
+
+void UIMenuManager::CallStartEffectCoin(int32_t numberPos, int32_t point) {
+    const Database* db = Manager::database.get();
+    const double balance = db ? db->Coin() : 0;
+    screens::StartCount(textCoin, balance - point, balance);
+    const engine::Vec3 start = StartPoint(posStartEffectCoin, numberPos, "coin");
+    constexpr float spread = kEffectSpreadMetres * screens::kCanvasUnitsPerMetre;
+    StopCoroutine(coinFlight_);
+    coinFlight_ = StartCoroutine(
+        screens::SendPool(listEffectCoin, {[start] { return start; }, {spread, spread}, false}, posEndCoin));
+}
+
+void UIMenuManager::CallStartEffectGem(int32_t numberPos, int32_t gem) {
+    const Database* db = Manager::database.get();
+    const double balance = db ? db->Gem() : 0;
+    screens::StartCount(textGem, balance - gem, balance);
+    const engine::Vec3 start = StartPoint(posStartEffectGem, numberPos, "gem");
+    constexpr float spread = kEffectSpreadMetres * screens::kCanvasUnitsPerMetre;
+    StopCoroutine(gemFlight_);
+    gemFlight_ = StartCoroutine(
+        screens::SendPool(listEffectGem, {[start] { return start; }, {spread, spread}, false}, posEndGem));
+}
+
+void UIMenuManager::CallStartEffectGemSplash(int32_t gem) {
+    const Database* db = Manager::database.get();
+    const double balance = db ? db->Gem() : 0;
+    screens::StartCount(textGem, balance - gem, balance);
+    constexpr float spread = kEffectSpreadMetres * screens::kCanvasUnitsPerMetre;
+    StopCoroutine(gemFlight_);
+    gemFlight_ = StartCoroutine(screens::SendPool(
+        listEffectGem, {[] { return engine::Vec3{0, 0, 0}; }, {spread, spread}, false}, posEndGem));
+}
+
+void UIMenuManager::ScaleIconCoin() { screens::PunchIcon(posEndCoin); }
+void UIMenuManager::ScaleIconGem() { screens::PunchIcon(posEndGem); }
+
+void UIMenuManager::GemReward(int32_t gem) {
+    SetGemNoText(gem);
+    CallStartEffectGemSplash(gem);
+}
+
+void UIMenuManager::GetGemWatchAdsInter() { GemReward(1); }
+void UIMenuManager::GetGemWatchAdsRewarded() { GemReward(3); }
 
 void UIMenuManager::OpenPopupFreeCoin() {
     if (!popupFreeCoin) {

@@ -8,12 +8,14 @@
 // Screens of the menu that are not built yet keep their real entry points here with the least behaviour:
 // the free-coin, no-internet, seven-day and social popups are shown only when the scene binds them (the
 // no-internet answer falls back to the toast "No internet connection!" so the player still learns why), and
-// the social login and seven-day check only log. The coin and gem fly-in effects show the final amount at once.
+// the social login and seven-day check only log. Every coin or gem reward is saved first and then shown: the
+// counter counts up to the new balance while a fixed pool of sprites flies to the icon, which punches.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "framework/singleton.h"
@@ -27,6 +29,7 @@ class RectTransform;
 class Text;
 }  // namespace ui
 }  // namespace engine
+class EffectCoin;
 
 class UIMenuManager final : public Singleton<UIMenuManager> {
 public:
@@ -38,7 +41,14 @@ public:
     static constexpr int32_t kQuickMatchAiMax = 9;
 
     // Scene objects; any may be empty.
-    engine::Handle<engine::ui::Text> textCoin, textGem;
+    engine::Handle<engine::ui::Text> textCoin, textGem;  // each with its counter (EffectUpScore)
+    // The reward effects: the flying sprites (fixed pools, reused by every reward), the icons they end at
+    // (which punch on each arrival) and the numbered start points the screens name. The menu's own: coins 3
+    // (the free-coin video); gems 7 (the social login) and 8 (the page visit).
+    std::vector<engine::Handle<EffectCoin>> listEffectCoin, listEffectGem;
+    engine::Handle<engine::GameObject> posEndCoin, posEndGem;
+    std::vector<engine::Handle<engine::GameObject>> posStartEffectCoin, posStartEffectGem;
+    static constexpr float kEffectSpreadMetres = 1.5f;  // a midpoint strays up to this far from its start
     engine::Handle<engine::ui::Image> buttonMusic;
     const engine::Sprite* musicOn = nullptr;   // shown while the music is muted
     const engine::Sprite* musicOff = nullptr;  // shown while it plays
@@ -98,15 +108,26 @@ public:
     void ButtonMultiplayMode();
 
     // Currencies: add `amount` (negative to spend) to the saved record and save at once; the plain forms also
-    // refresh the counters, the ...NoText forms leave them to the count-up effect.
+    // show the new balance on their counter at once (ending a count that runs on it), the ...NoText forms
+    // leave it to the effect that follows.
     void SetCoin(int32_t amount);
     void SetGem(int32_t amount);
     void SetCoinNoText(int32_t amount);
     void SetGemNoText(int32_t amount);
     void RefreshCurrencyTexts();
-    // The count-up and fly-in effects from the menu start point `numberPos`; the counters show the balance.
-    void CallStartEffectCoin(int32_t numberPos, int32_t amount);
-    void CallStartEffectGem(int32_t numberPos, int32_t amount);
+    // A reward already saved, shown: the counter counts from the balance less `point` to the balance while
+    // the pool flies from start point `numberPos` to the icon (from the screen centre when there is no such
+    // point). A reward during a flight re-places the same sprites.
+    void CallStartEffectCoin(int32_t numberPos, int32_t point);
+    void CallStartEffectGem(int32_t numberPos, int32_t gem);
+    // The gem counter likewise; the gems burst from the screen centre.
+    void CallStartEffectGemSplash(int32_t gem);
+    // The coin sound and a punch of the coin (gem) icon: on each arriving sprite.
+    void ScaleIconCoin();
+    void ScaleIconGem();
+    // The gems an advert pays (1 after an interstitial, 3 after a rewarded video): saved, then the splash.
+    void GetGemWatchAdsInter();
+    void GetGemWatchAdsRewarded();
 
     // Popups and checks of the social and reward screens.
     void OpenPopupFreeCoin();
@@ -131,4 +152,6 @@ private:
     void SetMusicMute(int value, const char* how);
     void SetControl(bool twoHand);
     void BookLevelPlayTime();
+    void GemReward(int32_t gem);
+    engine::RoutineId coinFlight_, gemFlight_;  // one running flight per pool
 };
