@@ -15,6 +15,9 @@ void arrow::OnEnable() {
     TimeDestroy = 0;
     flightSteps = 0;
     rb = gameObject().GetComponent<engine::Rigidbody2D>();
+    // A shot taken back before it left (a special relaunched while its shot is still stuck) would keep
+    // the rotation freeze of its contact and fly on without turning nose first.
+    if (rb) rb->SetConstraints(engine::RigidbodyConstraints2D::None);
 }
 
 void arrow::Leave(bool showImpact) {

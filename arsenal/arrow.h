@@ -1,7 +1,8 @@
 #pragma once
 // The shot body `arrow`, carried by the pooled shots of the shooters (the bow's arrows among them). A shot
 // flies nose first until its first contact, then stays stuck in its pose and leaves, with its impact effect,
-// in the 7th physics step after that contact, freeing its pool slot.
+// in the 7th physics step after that contact, freeing its pool slot. Enabled again from its pool it starts
+// afresh: no contact, no countdown, free to turn.
 //
 // A shot that touches nothing would otherwise fly on for the rest of the round and keep its slot, and once
 // every slot is lost that way the weapon falls silent. So a shot also goes back to its pool `lifeSteps`

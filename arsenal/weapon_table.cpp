@@ -3,7 +3,12 @@
 #include <set>
 #include <string_view>
 
+#include "arsenal/blades.h"
 #include "arsenal/bow.h"
+#include "arsenal/guns.h"
+#include "arsenal/gauge_melee.h"
+#include "arsenal/heavy_weapons.h"
+#include "arsenal/scythe_saber.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -16,10 +21,10 @@ using enum WeaponObjects;
 // clang-format off
 constexpr WeaponRow kTable[] = {
     // id, object, class, objects, main object doubled, variant, left pool, right pool, factory
-    {1, "Sword", "Sword", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {2, "Marteau", "Hammer", Pair, true, nullptr, nullptr, nullptr, nullptr},
+    {1, "Sword", "Sword", Single, false, nullptr, nullptr, nullptr, &MakeSword},
+    {2, "Marteau", "Hammer", Pair, true, nullptr, nullptr, nullptr, &MakeHammer},
     {3, "Grappin", "grappin", Pair, false, nullptr, nullptr, nullptr, nullptr},
-    {4, "Shoot", "Gun", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {4, "Shoot", "Gun", Single, false, nullptr, nullptr, nullptr, &MakeGun},
     {5, "Baguette", "Baguette", Pair, true, nullptr, nullptr, nullptr, nullptr},
     {6, "Yoyo", "Yoyo", Single, false, nullptr, nullptr, nullptr, nullptr},
     {7, "Arc", "Arc", Single, false, nullptr, "FlecheBLeu", "FlecheRouge", &MakeArc},
@@ -27,40 +32,40 @@ constexpr WeaponRow kTable[] = {
     {9, "Punch", "Gauntlet", Pair, false, nullptr, nullptr, nullptr, nullptr},
     {10, "IceCream", "IceCream", Single, false, nullptr, nullptr, nullptr, nullptr},
     {11, "Chaussure", "Boot", Pair, false, nullptr, nullptr, nullptr, nullptr},
-    {12, "Knife", "Knife", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {12, "Knife", "Knife", Single, false, nullptr, nullptr, nullptr, &MakeKnife},
     {13, "Guitare", "Guitarre", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {14, "Katana", "katana", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {14, "Katana", "katana", Single, false, nullptr, nullptr, nullptr, &MakeKatana},
     {15, "Bomb", "bomb", Single, false, nullptr, "BombBleu", "BombRouge", nullptr},
     {16, "PortalGun", "PortalGun", Single, false, nullptr, "PortalBleu", "PortalRouge", nullptr},
-    {17, "Faux", "Faux", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {18, "Scie", "SCi", Pair, false, nullptr, nullptr, nullptr, nullptr},
+    {17, "Faux", "Faux", Single, false, nullptr, nullptr, nullptr, &MakeFaux},
+    {18, "Scie", "SCi", Pair, false, nullptr, nullptr, nullptr, &MakeSaw},
     {19, "Hache", "Hache", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {20, "Lance", "Lance", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {20, "Lance", "Lance", Single, false, nullptr, nullptr, nullptr, &MakeLance},
     {21, "Sniper", "Sniper", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {22, "Bouclier", "Bouclier", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {22, "Bouclier", "Bouclier", Single, false, nullptr, nullptr, nullptr, &MakeBouclier},
     {23, "Gauntlet", "InfinityGauntlet", Single, false, nullptr, nullptr, nullptr, nullptr},
     {24, "Spear", "Lancier", Pair, true, nullptr, nullptr, nullptr, nullptr},
-    {25, "Lightsaber", "lightsab", Pair, false, nullptr, "LightSaberBleu", "LightSaberRouge", nullptr},
+    {25, "Lightsaber", "lightsab", Pair, false, nullptr, "LightSaberBleu", "LightSaberRouge", &MakeLightsab},
     {26, "Bazouka", "Bazouka", Single, false, nullptr, nullptr, nullptr, nullptr},
     {27, "Pioche", "Pioche", Pair, true, nullptr, "PiocheBleu", "PiocheRouge", nullptr},
     {28, "Shuriken", "Shuriken", Single, false, nullptr, nullptr, nullptr, nullptr},
     {29, "IronHand", "IronHand", Single, false, nullptr, nullptr, nullptr, nullptr},
     {30, "Pinceau", "Pinceau", Pair, true, nullptr, "EncreBleu", "EncreRouge", nullptr},
-    {31, "ArmBlade", "Gun", Single, false, "isArmBlade", nullptr, nullptr, nullptr},
+    {31, "ArmBlade", "Gun", Single, false, "isArmBlade", nullptr, nullptr, &MakeGun},
     {32, "Megaman", "Megaman", Single, false, nullptr, nullptr, nullptr, nullptr},
     {33, "EnergyBlade", "EnergyBlade", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {34, "FireBlade", "FireBlade", Array, false, nullptr, nullptr, nullptr, nullptr},
-    {35, "BanhxePHL", "SCi", Pair, false, nullptr, nullptr, nullptr, nullptr},
-    {36, "GayNhuY", "GayNhuY", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {37, "BusterSword", "BusterSword", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {38, "ChainSaw", "ChainSaw", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {34, "FireBlade", "FireBlade", Array, false, nullptr, nullptr, nullptr, &MakeFireBlade},
+    {35, "BanhxePHL", "SCi", Pair, false, nullptr, nullptr, nullptr, &MakeSaw},
+    {36, "GayNhuY", "GayNhuY", Single, false, nullptr, nullptr, nullptr, &MakeGayNhuY},
+    {37, "BusterSword", "BusterSword", Single, false, nullptr, nullptr, nullptr, &MakeBusterSword},
+    {38, "ChainSaw", "ChainSaw", Single, false, nullptr, nullptr, nullptr, &MakeChainSaw},
     {39, "Unicorn", "Unicorn", Single, false, nullptr, nullptr, nullptr, nullptr},
     {40, "Xien", "Boomerang", Pair, false, "isXien", nullptr, nullptr, nullptr},
-    {41, "LanceJayce", "Lance", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {42, "GunTeemo", "GunTeemo", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {43, "QuyKiemAAtrox", "Faux", Single, false, "isQuyKiem", nullptr, nullptr, nullptr},
-    {44, "GunLeblanc", "GunLeblanc", Single, false, nullptr, nullptr, nullptr, nullptr},
-    {45, "ThienDinhKiem", "katana", Single, false, nullptr, nullptr, nullptr, nullptr},
+    {41, "LanceJayce", "Lance", Single, false, nullptr, nullptr, nullptr, &MakeLance},
+    {42, "GunTeemo", "GunTeemo", Single, false, nullptr, nullptr, nullptr, &MakeGunTeemo},
+    {43, "QuyKiemAAtrox", "Faux", Single, false, "isQuyKiem", nullptr, nullptr, &MakeFaux},
+    {44, "GunLeblanc", "GunLeblanc", Single, false, nullptr, nullptr, nullptr, &MakeGunLeblanc},
+    {45, "ThienDinhKiem", "katana", Single, false, nullptr, nullptr, nullptr, &MakeKatana},
 };
 // clang-format on
 

@@ -16,12 +16,32 @@ struct FamilyRow {
 
 // clang-format off
 constexpr FamilyRow kFamilies[] = {
-    {0, nullptr},  // no weapon has id 0: keeps the table from being empty
     // gauge melee weapons
+    {1, &BuildSword},
+    {2, &BuildHammer},
+    {34, &BuildFireBlade},
+    {38, &BuildChainSaw},
     // guns with a magazine
+    {4, &BuildGun},
+    {31, &BuildGun},
+    {42, &BuildGunTeemo},
+    {44, &BuildGunLeblanc},
     // knife, katana and saw
+    {12, &BuildKnife},
+    {14, &BuildKatana},
+    {18, &BuildSaw},
+    {35, &BuildSaw},
+    {45, &BuildKatana},
     // shield, staff, buster sword and lance
+    {20, &BuildLance},
+    {22, &BuildBouclier},
+    {36, &BuildGayNhuY},
+    {37, &BuildBusterSword},
+    {41, &BuildLance},
     // light saber and scythe
+    {17, &BuildFaux},
+    {25, &BuildLightsab},
+    {43, &BuildFaux},
 };
 // clang-format on
 

@@ -71,6 +71,32 @@ struct WeaponBuild {
 };
 using WeaponFamilyBuilder = engine::GameObject* (*)(const WeaponBuild&);
 
+// The gauge melee weapons (content/weapons_gauge_melee.cpp).
+engine::GameObject* BuildSword(const WeaponBuild& b);
+engine::GameObject* BuildHammer(const WeaponBuild& b);
+engine::GameObject* BuildFireBlade(const WeaponBuild& b);
+engine::GameObject* BuildChainSaw(const WeaponBuild& b);
+
+// The guns with a magazine (content/weapons_guns.cpp).
+engine::GameObject* BuildGun(const WeaponBuild& b);
+engine::GameObject* BuildGunLeblanc(const WeaponBuild& b);
+engine::GameObject* BuildGunTeemo(const WeaponBuild& b);
+
+// The knife, the katanas and the saws (content/weapons_blades.cpp).
+engine::GameObject* BuildKnife(const WeaponBuild& b);
+engine::GameObject* BuildKatana(const WeaponBuild& b);
+engine::GameObject* BuildSaw(const WeaponBuild& b);
+
+// The shield, the staff, the buster sword and the lance (content/weapons_heavy.cpp).
+engine::GameObject* BuildBouclier(const WeaponBuild& b);
+engine::GameObject* BuildGayNhuY(const WeaponBuild& b);
+engine::GameObject* BuildBusterSword(const WeaponBuild& b);
+engine::GameObject* BuildLance(const WeaponBuild& b);
+
+// The scythes and the light saber (content/weapons_scythe_saber.cpp).
+engine::GameObject* BuildFaux(const WeaponBuild& b);
+engine::GameObject* BuildLightsab(const WeaponBuild& b);
+
 // The builder of weapon `id`'s family, or null for an id still built as the stand-in bow.
 WeaponFamilyBuilder WeaponBuilderFor(int id);
 

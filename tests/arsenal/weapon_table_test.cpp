@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arsenal/bow.h"
+#include "content/weapon_parts.h"
 
 namespace {
 
@@ -107,9 +108,8 @@ TEST(WeaponTable, IdsStillFightingWithTheStandInBow) {
     std::vector<int> fallback;
     for (const WeaponRow& r : WeaponTable())
         if (WeaponFallsBackToBow(r)) fallback.push_back(r.id);
-    const std::vector<int> expected = {1,  2,  3,  4,  5,  6,  8,  9,  10, 11, 12, 13, 14, 15, 16,
-                                       17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
-                                       32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45};
+    const std::vector<int> expected = {3,  5,  6,  8,  9,  10, 11, 13, 15, 16, 19, 21,
+                                       23, 24, 26, 27, 28, 29, 30, 32, 33, 39, 40};
     EXPECT_EQ(fallback, expected);
     std::string listed;
     for (int id : fallback) listed += std::to_string(id) + " ";
@@ -117,6 +117,15 @@ TEST(WeaponTable, IdsStillFightingWithTheStandInBow) {
     // The bow itself has its own class; every stand-in uses the bow's factory.
     EXPECT_FALSE(WeaponFallsBackToBow(*FindWeaponRow(7)));
     for (int id : fallback) EXPECT_EQ(WeaponFactory(*FindWeaponRow(id)), &MakeArc) << id;
+}
+
+// A class of its own needs a template of its own (and the reverse): else the class would be set on a
+// stand-in bow's objects, or a family's objects would carry the bow.
+TEST(WeaponTable, EveryIdWithItsOwnClassHasItsOwnTemplate) {
+    for (const WeaponRow& r : WeaponTable()) {
+        if (r.id == 7) continue;  // the bow's own template is the stand-in's
+        EXPECT_EQ(content::WeaponBuilderFor(r.id) != nullptr, !WeaponFallsBackToBow(r)) << r.id;
+    }
 }
 
 }  // namespace

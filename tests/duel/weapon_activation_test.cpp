@@ -242,6 +242,7 @@ TEST_F(ActivationTemplates, TwoPlayerSurvivalBuildsTheRightPlayersWeaponForTheLe
     carrier.Survival = true;
     carrier.TwoPlayerSurvival = true;
     carrier.weaponB = 7;
+    carrier.weaponR = 7;  // the bow on both sides: its arrows show the team of each shot
     Engine().LoadScene("WeaponSandbox");
     Step(1);
     weaponChoose* c = engine::FindObjectOfType<weaponChoose>();
@@ -257,6 +258,7 @@ TEST_F(ActivationTemplates, TwoPlayerSurvivalBuildsTheRightPlayersWeaponForTheLe
     }
     carrier.Survival = false;
     carrier.TwoPlayerSurvival = false;
+    carrier.weaponR = 0;
 }
 
 }  // namespace
