@@ -93,17 +93,15 @@ GameObject* MagazineGun::NormalShot(int32_t every, bool magazine) {
     return shot;
 }
 
-// ---- Gun ----
-
-void Gun::FixedUpdate() {
+void MagazineGun::StepAimAndSpecial(bool releasesFreeze) {
     CountUp(CoolDownShoot);
     CountDown(Cooldown);
     CountUp(timeFirsAtt);
     // A scene that starts the counter this high makes the gun drift; otherwise a special's rotation freeze
-    // is released on the next step.
+    // is released on the next step (Teemo's gun never touches its body's constraints).
     if (Cooldown >= kDriftFrom)
         Recoil();
-    else if (rb)
+    else if (releasesFreeze && rb)
         rb->SetConstraints(engine::RigidbodyConstraints2D::None);
     ReadAim();
     PushTowardAim();
@@ -111,6 +109,12 @@ void Gun::FixedUpdate() {
     UpdateFlick(Cooldown <= 0);
     if (InlineSpecialAllowed()) Special(false);
     if (ReloadTime > 0) --ReloadTime;
+}
+
+// ---- Gun ----
+
+void Gun::FixedUpdate() {
+    StepAimAndSpecial(true);
     if (!isArmBlade) NormalShot(kShotEvery, true);
 }
 
@@ -131,26 +135,10 @@ void Gun::Special(bool fromButton) {
     if (SuperBullet4) LaunchTurned(*SuperBullet4, -kFanFar, impulse);
 }
 
-void Gun::DoAttack() {
-    Special(true);
-}
-
 // ---- GunLeblanc ----
 
 void GunLeblanc::FixedUpdate() {
-    CountUp(CoolDownShoot);
-    CountDown(Cooldown);
-    CountUp(timeFirsAtt);
-    if (Cooldown >= kDriftFrom)
-        Recoil();
-    else if (rb)
-        rb->SetConstraints(engine::RigidbodyConstraints2D::None);
-    ReadAim();
-    PushTowardAim();
-    KeepPower();
-    UpdateFlick(Cooldown <= 0);
-    if (InlineSpecialAllowed()) Special(false);
-    if (ReloadTime > 0) --ReloadTime;
+    StepAimAndSpecial(true);
     NormalShot(kShotEvery, true);
 }
 
@@ -165,24 +153,10 @@ void GunLeblanc::Special(bool fromButton) {
     Recoil();
 }
 
-void GunLeblanc::DoAttack() {
-    Special(true);
-}
-
 // ---- GunTeemo ----
 
 void GunTeemo::FixedUpdate() {
-    CountUp(CoolDownShoot);
-    CountDown(Cooldown);
-    CountUp(timeFirsAtt);
-    // Teemo's gun never touches its body's constraints.
-    if (Cooldown >= kDriftFrom) Recoil();
-    ReadAim();
-    PushTowardAim();
-    KeepPower();
-    UpdateFlick(Cooldown <= 0);
-    if (InlineSpecialAllowed()) Special(false);
-    if (ReloadTime > 0) --ReloadTime;
+    StepAimAndSpecial(false);
     if (GameObject* shot = NormalShot(kShotEvery, false))
         if (auto* hit = shot->GetComponent<CollisionWeapon>()) hit->DAMAGE = kShotDamage;
 }
@@ -195,10 +169,6 @@ void GunTeemo::Special(bool fromButton) {
     if (SuperBullet) LaunchTurned(*SuperBullet, kSpecialTurn, BulletSpeed);
     if (fromButton && Power == Vec2{}) Power = FallbackDirection();
     Recoil();
-}
-
-void GunTeemo::DoAttack() {
-    Special(true);
 }
 
 // ---- burn bullets ----

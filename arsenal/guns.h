@@ -59,8 +59,15 @@ public:
     int32_t shotsFired = 0;
 
     void Start() override;
+    void DoAttack() override { Special(true); }
+    // The special; `fromButton` allows the fallback direction when no aim was ever given.
+    virtual void Special(bool fromButton) = 0;
 
 protected:
+    // The part of the step every gun runs before its normal shot: the counters, the drift of a high
+    // Cooldown, the aim, the push, the flick and the inline special. `releasesFreeze`: a special's rotation
+    // freeze is released on the next step.
+    void StepAimAndSpecial(bool releasesFreeze);
     // Moves the gun's body by `delta` metres within the next step (it still collides on the way).
     void MoveBy(engine::Vec2 delta);
     // The recoil of a special: Power x speed x 0.02 s.
@@ -83,16 +90,14 @@ public:
     bool isArmBlade = false;  // the arm blade: no normal shots, and the outer pair in the special
 
     void FixedUpdate() override;
-    void DoAttack() override;
-    // The fan of projectiles; `fromButton` allows the fallback direction when no aim was ever given.
-    void Special(bool fromButton);
+    // The fan of projectiles.
+    void Special(bool fromButton) override;
 };
 
 class GunLeblanc final : public MagazineGun {
 public:
     void FixedUpdate() override;
-    void DoAttack() override;
-    void Special(bool fromButton);
+    void Special(bool fromButton) override;
 };
 
 class GunTeemo final : public MagazineGun {
@@ -105,8 +110,7 @@ public:
     float SpeedUltime = 0;  // forward launch strength of the special, N s (along the dart's turned y)
 
     void FixedUpdate() override;
-    void DoAttack() override;
-    void Special(bool fromButton);
+    void Special(bool fromButton) override;
 };
 
 // A burn bullet hits when the layer it touched is the other side's body: 11 for a bullet of the left team
