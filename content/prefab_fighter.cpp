@@ -24,6 +24,7 @@
 #include "duel/player_direction.h"
 #include "duel/skinad.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -112,19 +113,8 @@ const engine::Sprite* Disc(const std::string& name, float r, Color c) {
 // ---- sounds: short synthesised clips, made once ----
 
 engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    uint32_t seed = 0x1234567u;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::exp(-t * 8 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        const float v = ((1 - noise) * std::sin(2 * engine::kPi * hz * t) + noise * white) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 12000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .attack = 1e6f, .decay = 8,
+                                         .gain = 12000, .seed = 0x1234567u});
 }
 
 struct Clips {

@@ -24,6 +24,7 @@
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -47,21 +48,7 @@ constexpr int kMaxArrows = 32;
 // ---- sounds: short synthesised clips, made once ----
 
 engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise, float sweep = 0) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    uint32_t seed = 0x9e3779b9u;
-    float phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t * 200) * std::exp(-t * 6 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        phase += 2 * engine::kPi * (hz + sweep * t / seconds) / kRate;
-        const float v = ((1 - noise) * std::sin(phase) + noise * white) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 11000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -39,21 +40,8 @@ constexpr float kMinSize = 0.05f;
 
 // A short swish of noise through a falling tone: the slice, the fire, the saw's growth.
 engine::AudioClipRef Swish(const char* name, float hz, float seconds, float noise) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    uint32_t seed = 0x2545f491u;
-    float phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t * 120) * std::exp(-t * 5 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        phase += 2 * engine::kPi * hz * (1 - 0.5f * t / seconds) / kRate;
-        samples[static_cast<size_t>(i)] =
-            static_cast<int16_t>(((1 - noise) * std::sin(phase) + noise * white) * env * 10000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = -0.5f * hz,
+                                         .attack = 120, .decay = 5, .gain = 10000, .seed = 0x2545f491u});
 }
 
 struct BladeClips {

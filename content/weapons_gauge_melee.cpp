@@ -16,6 +16,7 @@
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
+#include "engine/audio/synth.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -50,25 +51,10 @@ std::string Sided(const std::string& name, bool right) {
 
 // A whoosh: filtered noise whose pitch falls, for every dash and burn of the family (made once).
 const engine::AudioClipRef& DashClip() {
-    static const engine::AudioClipRef clip = [] {
-        constexpr int kRate = 22050;
-        constexpr float kSeconds = 0.3f;
-        const int n = static_cast<int>(kSeconds * kRate);
-        std::vector<int16_t> samples(static_cast<size_t>(n));
-        uint32_t seed = 0x2545f491u;
-        float smooth = 0, phase = 0;
-        for (int i = 0; i < n; ++i) {
-            const float t = static_cast<float>(i) / kRate;
-            const float env = std::min(1.0f, t * 60) * std::exp(-t * 9);
-            seed = seed * 1664525u + 1013904223u;
-            const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-            smooth += (white - smooth) * 0.25f;
-            phase += 2 * engine::kPi * (220 - 300 * t) / kRate;
-            samples[static_cast<size_t>(i)] =
-                static_cast<int16_t>((0.7f * smooth + 0.3f * std::sin(phase)) * env * 12000);
-        }
-        return engine::MakeClip("gauge_dash", kRate, std::move(samples));
-    }();
+    static const engine::AudioClipRef clip =
+        engine::SynthesizeClip("gauge_dash", {.hz = 220, .seconds = 0.3f, .noise = 0.7f, .sweepHz = -90,
+                                              .attack = 60, .decay = 2.7f, .smoothing = 0.25f, .gain = 12000,
+                                              .seed = 0x2545f491u});
     return clip;
 }
 

@@ -23,6 +23,7 @@
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -49,21 +50,8 @@ constexpr int kImpactSteps = 8;
 // ---- sounds: a shot cracks, a big shot booms ----
 
 engine::AudioClipRef Crack(const char* name, float hz, float seconds, float noise) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    uint32_t seed = 0x2545f491u;
-    float phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t * 800) * std::exp(-t * 9 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        phase += 2 * engine::kPi * hz * (1 - 0.5f * t / seconds) / kRate;
-        const float v = ((1 - noise) * std::sin(phase) + noise * white) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 12000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = -0.5f * hz,
+                                         .attack = 800, .decay = 9, .gain = 12000, .seed = 0x2545f491u});
 }
 
 struct GunClips {

@@ -19,6 +19,7 @@
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -55,22 +56,9 @@ std::string Sided(const std::string& name, bool right) {
 
 // A tone sliding by `sweep` Hz over its length, mixed with smoothed noise.
 engine::AudioClipRef Tone(const char* name, float hz, float sweep, float seconds, float noise) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    uint32_t seed = 0x68e31da4u;
-    float smooth = 0, phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t * 120) * std::exp(-t * 5 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        smooth += (white - smooth) * 0.2f;
-        phase += 2 * engine::kPi * (hz + sweep * t / seconds) / kRate;
-        const float v = ((1 - noise) * std::sin(phase) + noise * smooth) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 12000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep,
+                                         .attack = 120, .decay = 5, .smoothing = 0.2f, .gain = 12000,
+                                         .seed = 0x68e31da4u});
 }
 
 struct HeavyClips {

@@ -21,6 +21,7 @@
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -53,20 +54,8 @@ std::string Sided(const std::string& name, bool right) {
 // ---- sounds, made once ----
 
 engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep, uint32_t seed) {
-    constexpr int kRate = 22050;
-    const int n = static_cast<int>(seconds * kRate);
-    std::vector<int16_t> samples(static_cast<size_t>(n));
-    float phase = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = static_cast<float>(i) / kRate;
-        const float env = std::min(1.0f, t * 80) * std::exp(-t * 5 / seconds);
-        seed = seed * 1664525u + 1013904223u;
-        const float white = static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * 2 - 1;
-        phase += 2 * engine::kPi * (hz + sweep * t / seconds) / kRate;
-        const float v = ((1 - noise) * std::sin(phase) + noise * white) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(v * 11000);
-    }
-    return engine::MakeClip(name, kRate, std::move(samples));
+    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep,
+                                         .attack = 80, .decay = 5, .seed = seed});
 }
 
 struct FamilyClips {
