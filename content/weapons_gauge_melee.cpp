@@ -36,16 +36,6 @@ namespace {
 constexpr Color kSteel{0.82f, 0.85f, 0.9f, 1};
 constexpr Color kDarkSteel{0.45f, 0.48f, 0.53f, 1};
 constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
-constexpr Color kLeftTint{0.2f, 0.55f, 0.95f, 1};
-constexpr Color kRightTint{0.9f, 0.25f, 0.2f, 1};
-
-Color SideTint(bool right) {
-    return right ? kRightTint : kLeftTint;
-}
-
-std::string Sided(const std::string& name, bool right) {
-    return name + (right ? "_red" : "_blue");
-}
 
 // ---- sounds ----
 

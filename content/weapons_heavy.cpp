@@ -41,16 +41,6 @@ constexpr Color kDarkSteel{0.42f, 0.45f, 0.5f, 1};
 constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
 constexpr Color kGold{0.95f, 0.78f, 0.2f, 1};
 constexpr Color kLacquer{0.78f, 0.12f, 0.1f, 1};
-constexpr Color kLeftTint{0.2f, 0.55f, 0.95f, 1};
-constexpr Color kRightTint{0.9f, 0.25f, 0.2f, 1};
-
-Color SideTint(bool right) {
-    return right ? kRightTint : kLeftTint;
-}
-
-std::string Sided(const std::string& name, bool right) {
-    return name + (right ? "_red" : "_blue");
-}
 
 // ---- sounds: short synthesised clips, made once ----
 

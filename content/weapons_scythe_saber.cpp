@@ -47,10 +47,6 @@ Color SideGlow(bool right) {
     return right ? Color{1, 0.22f, 0.18f, 1} : Color{0.3f, 0.7f, 1, 1};
 }
 
-std::string Sided(const std::string& name, bool right) {
-    return name + (right ? "_red" : "_blue");
-}
-
 // ---- sounds, made once ----
 
 engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep, uint32_t seed) {
