@@ -23,7 +23,7 @@
 #include "engine/ui/joystick.h"
 #include "framework/game_parameter.h"
 #include "framework/manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/arsenal/weapon_sandbox_fixture.h"
 
 namespace {
 
@@ -34,22 +34,8 @@ using engine::Vec2;
 // = 4.3 s = 215 steps), with a few steps to spare.
 constexpr int kStepsToFullGauge = 225;
 
-class GaugeMelee : public test::FrameworkTest {
+class GaugeMelee : public test::WeaponSandboxTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        StartGame();
-        GameParameter::controllVersion = ControllVersion::OneHand;
-        Engine().RegisterScene("WeaponSandbox", [](engine::Scene& s) {
-            content::BuildDuelSandboxScene(s);
-            s.CreateObject("weaponChoose")->AddComponent<weaponChoose>();
-        });
-    }
-    void TearDown() override {
-        PlayerDirection::AiForPlayerOne = false;
-        GameParameter::controllVersion = ControllVersion::TwoHand;
-        FrameworkTest::TearDown();
-    }
 
     // A round of `left` against `right`; `computers` hands both sides to the computer.
     weaponChoose* Round(int left, int right, bool computers = false) {

@@ -30,7 +30,7 @@
 #include "engine/ui/joystick.h"
 #include "framework/game_parameter.h"
 #include "framework/manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/arsenal/weapon_sandbox_fixture.h"
 
 namespace {
 
@@ -39,22 +39,8 @@ using engine::Vec2;
 
 constexpr int kPistol = 4, kArmBlade = 31, kTeemo = 42, kLeblanc = 44;
 
-class GunDuel : public test::FrameworkTest {
+class GunDuel : public test::WeaponSandboxTest {
 protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        StartGame();
-        GameParameter::controllVersion = ControllVersion::OneHand;
-        Engine().RegisterScene("WeaponSandbox", [](engine::Scene& s) {
-            content::BuildDuelSandboxScene(s);
-            s.CreateObject("weaponChoose")->AddComponent<weaponChoose>();
-        });
-    }
-    void TearDown() override {
-        PlayerDirection::AiForPlayerOne = false;
-        GameParameter::controllVersion = ControllVersion::TwoHand;
-        FrameworkTest::TearDown();
-    }
 
     // A round of two humans with these ids, stepped through its first frame.
     void Round(int left, int right) {

@@ -27,30 +27,19 @@
 #include "engine/ui/joystick.h"
 #include "framework/game_parameter.h"
 #include "framework/manager.h"
-#include "tests/framework/framework_fixture.h"
+#include "tests/arsenal/weapon_sandbox_fixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Vec2;
 
-class ScytheSaberDuel : public test::FrameworkTest {
+class ScytheSaberDuel : public test::WeaponSandboxTest {
 protected:
     void SetUp() override {
-        FrameworkTest::SetUp();
-        StartGame();
+        WeaponSandboxTest::SetUp();
         engine::Random::Seed(7);
         PlayerDirection::AiForPlayerOne = false;
-        GameParameter::controllVersion = ControllVersion::OneHand;
-        Engine().RegisterScene("WeaponSandbox", [](engine::Scene& s) {
-            content::BuildDuelSandboxScene(s);
-            s.CreateObject("weaponChoose")->AddComponent<weaponChoose>();
-        });
-    }
-    void TearDown() override {
-        PlayerDirection::AiForPlayerOne = false;
-        GameParameter::controllVersion = ControllVersion::TwoHand;
-        FrameworkTest::TearDown();
     }
 
     // A round with these weapons; `computers` makes both sides computer-controlled.
