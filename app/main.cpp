@@ -39,7 +39,7 @@ struct Options {
     std::optional<int> simulate;  // matches to simulate headless
     int aiLeft = 5;               // computer levels of the simulated fighters
     int aiRight = 5;
-    bool saveStress = false;      // hidden: saves the record every frame (the store's kill test)
+    bool saveStress = false;  // hidden: saves the record every frame (the store's kill test)
 };
 
 constexpr const char* kUsage =
@@ -120,7 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& opt, std::string& error) {
             if (!value(v)) return false;
             int level = 0;
             if (!ParseNumber(v, level) || level < 1 || level > 9) {
-                error = std::string(arg) + " takes a computer level from 1 to 9, not \"" + std::string(v) + "\"";
+                error =
+                    std::string(arg) + " takes a computer level from 1 to 9, not \"" + std::string(v) + "\"";
                 return false;
             }
             (arg == "--ai-left" ? opt.aiLeft : opt.aiRight) = level;

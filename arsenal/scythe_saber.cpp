@@ -25,7 +25,8 @@ namespace {
 // (scaling the field object itself would scale its collider too).
 void ScaleFieldLook(engine::GameObject& field, float radius) {
     for (engine::Transform* child : field.transform().children())
-        if (child->gameObject().GetComponent<engine::SpriteRenderer>()) child->SetLocalScale({radius, radius, 1});
+        if (child->gameObject().GetComponent<engine::SpriteRenderer>())
+            child->SetLocalScale({radius, radius, 1});
 }
 
 }  // namespace
@@ -268,7 +269,8 @@ void ForcePowerFlight::OnEnable() {
 }
 
 void ForcePowerFlight::FixedUpdate() {
-    if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>()) body->SetVelocity(transform().up() * speed);
+    if (auto* body = gameObject().GetComponent<engine::Rigidbody2D>())
+        body->SetVelocity(transform().up() * speed);
     if (++flightSteps >= lifeSteps) gameObject().SetActive(false);
 }
 

@@ -45,19 +45,19 @@ public:
     static constexpr int32_t kRestSteps = 370;
     static constexpr int32_t kShrinkUntil = 270;
     static constexpr int32_t kGhostEndsAt = 320;
-    static constexpr float kFieldRadius = 15;      // metres, when released
-    static constexpr float kFieldShrink = 0.16f;   // metres of radius lost per step
-    static constexpr float kFxSeconds = 3;         // the heal-stealing effect shows this long
+    static constexpr float kFieldRadius = 15;     // metres, when released
+    static constexpr float kFieldShrink = 0.16f;  // metres of radius lost per step
+    static constexpr float kFxSeconds = 3;        // the heal-stealing effect shows this long
     // Ready colours of the ultimate's symbol.
     static constexpr engine::Color kSymbolLeft{0, 1, 1, 1};
     static constexpr engine::Color kSymbolRight{1, 1, 0, 1};
 
-    engine::Handle<engine::GameObject> ObjectEnvoi;  // the released field, with a circle collider
-    engine::Handle<engine::Rigidbody2D> Bras;        // not read
-    engine::Handle<engine::GameObject> symboleUlt;   // its sprite shows the ready colour
-    bool isBlue = false;                             // the left side
-    float masseCopy = 0;                             // not read
-    bool StopContinue = false;                       // not read
+    engine::Handle<engine::GameObject> ObjectEnvoi;   // the released field, with a circle collider
+    engine::Handle<engine::Rigidbody2D> Bras;         // not read
+    engine::Handle<engine::GameObject> symboleUlt;    // its sprite shows the ready colour
+    bool isBlue = false;                              // the left side
+    float masseCopy = 0;                              // not read
+    bool StopContinue = false;                        // not read
     engine::Handle<engine::GameObject> PlayerParent;  // the owner fighter's root
     bool isQuyKiem = false;                           // the heal-stealing variant (id 43)
     engine::Handle<engine::GameObject> fxQuyKiem;     // the variant's effect object
@@ -114,21 +114,22 @@ public:
     static constexpr int32_t kRestSteps = 10;
     // The lightning's collider goes off when this many steps of rest are left (9 after an inline special).
     static constexpr int32_t kLightningOffAt = 1;
-    static constexpr float kDoubleImpulse = 15;  // extra push of the double form, per unit of aim, N s / 0.02 s
-    static constexpr int kPowerDraws = 15;       // a draw is 0..14
+    static constexpr float kDoubleImpulse =
+        15;                                 // extra push of the double form, per unit of aim, N s / 0.02 s
+    static constexpr int kPowerDraws = 15;  // a draw is 0..14
     static constexpr int32_t kPowerLightning = 3;
     static constexpr int32_t kPowerPunch = 5;
 
     bool MainSabre = false;  // only the main saber switches forms and owns the force powers
     bool DoubleActive = false;
-    engine::Handle<engine::HingeJoint2D> mainHing;  // the saber's own hinge on the hand
-    engine::Handle<CollisionWeapon> saberStat;      // the saber's own hit
-    engine::Handle<engine::GameObject> AutreSabre;  // the second saber, shown in the single form
-    engine::Handle<engine::GameObject> doubleSabreApp;  // the look of the double blade
+    engine::Handle<engine::HingeJoint2D> mainHing;               // the saber's own hinge on the hand
+    engine::Handle<CollisionWeapon> saberStat;                   // the saber's own hit
+    engine::Handle<engine::GameObject> AutreSabre;               // the second saber, shown in the single form
+    engine::Handle<engine::GameObject> doubleSabreApp;           // the look of the double blade
     engine::Handle<engine::GameObject> forceEclair, forcePunch;  // signs of a charged power
     engine::Handle<engine::GameObject> forceEclairPower, forcePunchPower;  // the powers, each with a box
-    int32_t power = 0;               // the last draw, 0..14
-    bool powerAcitavtion = false;    // a power is charged and waits for the next special
+    int32_t power = 0;                                                     // the last draw, 0..14
+    bool powerAcitavtion = false;  // a power is charged and waits for the next special
     engine::AudioClipRef PowerAbilityElectric, PowerAbilityForcePunch;
 
     void Start() override;
@@ -169,30 +170,31 @@ WeaponFrame* MakeLightsab(engine::GameObject& object, const WeaponRow& row, int 
 
 struct ScytheSaberTuning {
     // scythe
-    float scytheLength = 1.6f;     // the shaft, hand end to blade end, m
-    float scytheBlade = 0.9f;      // the blade's reach from the shaft, m
-    float scytheMass = 1.6f;       // kg
-    float scytheManiment = 1500;   // push toward the aim (times 0.02 s), N
-    float scytheDamage = 0.06f;    // DAMAGE of the scythe's own body
-    float fieldForce = 60;         // the field's push on the enemy's body parts, N
-    float quyKiemDame = 0.05f;     // health stolen per tick by the variant's bullet (three ticks)
-    float quyKiemRadius = 0.8f;    // radius of the variant's steal around the blade, m
+    float scytheLength = 1.6f;    // the shaft, hand end to blade end, m
+    float scytheBlade = 0.9f;     // the blade's reach from the shaft, m
+    float scytheMass = 1.6f;      // kg
+    float scytheManiment = 1500;  // push toward the aim (times 0.02 s), N
+    float scytheDamage = 0.06f;   // DAMAGE of the scythe's own body
+    float fieldForce = 60;        // the field's push on the enemy's body parts, N
+    float quyKiemDame = 0.05f;    // health stolen per tick by the variant's bullet (three ticks)
+    float quyKiemRadius = 0.8f;   // radius of the variant's steal around the blade, m
     // light saber
-    float saberScale = 0.3f;       // metres per unit of the saber's own frame (the blade is 5 units)
-    float saberMass = 1.2f;        // kg
-    float saberManiment = 1500;    // N
-    float lightningLength = 7;     // m
-    float lightningWidth = 0.5f;   // m
-    float lightningDamage = 0.08f; // DAMAGE of the lightning
-    float lightningSteps = 25;     // steps the lightning is drawn
-    float punchSize = 1;           // side of the force punch, m
-    float punchSpeed = 14;         // m/s along the aim
-    float punchDamage = 0.06f;     // DAMAGE of the force punch
-    float punchSteps = 30;         // steps the force punch flies
+    float saberScale = 0.3f;        // metres per unit of the saber's own frame (the blade is 5 units)
+    float saberMass = 1.2f;         // kg
+    float saberManiment = 1500;     // N
+    float lightningLength = 7;      // m
+    float lightningWidth = 0.5f;    // m
+    float lightningDamage = 0.08f;  // DAMAGE of the lightning
+    float lightningSteps = 25;      // steps the lightning is drawn
+    float punchSize = 1;            // side of the force punch, m
+    float punchSpeed = 14;          // m/s along the aim
+    float punchDamage = 0.06f;      // DAMAGE of the force punch
+    float punchSteps = 30;          // steps the force punch flies
 };
 
 using ScytheSaberTunableDef = engine::Tunable<ScytheSaberTuning>;
 std::span<const ScytheSaberTunableDef> ScytheSaberTunables();
-ScytheSaberTuning ParseScytheSaberTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
+ScytheSaberTuning ParseScytheSaberTuning(const std::string& json,
+                                         std::vector<std::string>* problems = nullptr);
 const ScytheSaberTuning& LoadScytheSaberTuning();
 std::string WriteScytheSaberTuning(const ScytheSaberTuning& tuning);

@@ -5,8 +5,8 @@
 
 #include "arsenal/blades.h"
 #include "arsenal/bow.h"
-#include "arsenal/guns.h"
 #include "arsenal/gauge_melee.h"
+#include "arsenal/guns.h"
 #include "arsenal/heavy_weapons.h"
 #include "arsenal/scythe_saber.h"
 #include "engine/core/log.h"

@@ -34,7 +34,6 @@ const WeaponTunableDef kTunables[] = {
     {"bow", "arrowWidth", &T::arrowWidth, "m"},
 };
 
-
 }  // namespace
 
 std::span<const WeaponTunableDef> WeaponTunables() {

@@ -1,7 +1,7 @@
 // The whole per-step cost of a computer-against-computer duel (Engine::RunFrame on the sandbox duel scene:
 // every component's physics step, the world's step with its moves, effectors and contact delivery, the frame
-// and late work of the systems) against bare Box2D stepping the same bodies, fixtures and joints, rebuilt in a
-// fresh b2World from the duel's world after set-up, with the same layer matrix as its only contact filter.
+// and late work of the systems) against bare Box2D stepping the same bodies, fixtures and joints, rebuilt in
+// a fresh b2World from the duel's world after set-up, with the same layer matrix as its only contact filter.
 // Each bare step starts from the duel's recorded state of that step (poses and velocities set on the bodies),
 // so both worlds solve the same configuration. Both run in this one process, alternating in blocks of 200
 // steps; the medians of the blocks are compared.
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
             BodyState* row = &record[static_cast<size_t>(i) * n];
             for (size_t k = 0; k < n; ++k) {
                 const b2Body* b = bare.pairs[k].first;
-                row[k] = {b->GetPosition(), b->GetLinearVelocity(), b->GetAngle(), b->GetAngularVelocity(), b->IsAwake()};
+                row[k] = {b->GetPosition(), b->GetLinearVelocity(), b->GetAngle(), b->GetAngularVelocity(),
+                          b->IsAwake()};
             }
             eng.RunFrame();
         }
@@ -243,8 +244,9 @@ int main(int argc, char** argv) {
                 bare.fixtures, bare.joints, bare.skippedJoints);
     std::printf("contacts at the end: duel %d, bare %d\n", pw->b2().GetContactCount(), bareContacts);
     std::printf("duel step (Engine::RunFrame): %8.2f us  (%.0f steps/s)\n", a, a > 0 ? 1e6 / a : 0);
-    std::printf("bare Box2D step:              %8.2f us  (%.0f steps/s; placing the states, %.2f us, taken off)\n", b,
-                b > 0 ? 1e6 / b : 0, placing);
+    std::printf(
+        "bare Box2D step:              %8.2f us  (%.0f steps/s; placing the states, %.2f us, taken off)\n", b,
+        b > 0 ? 1e6 / b : 0, placing);
     std::printf("ratio duel / bare: %.2f (goal: at most 1.3)\n", b > 0 ? a / b : 0);
     PlayerDirection::AiForPlayerOne = false;
     return 0;

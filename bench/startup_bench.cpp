@@ -52,7 +52,8 @@ int main() {
             engine.RunFrame();
             (fresh ? firstRun : laterRun).push_back(Millis(Clock::now() - start));
             for (int f = 0; f < 5000 && engine.ActiveScene().name() != "Menu1"; ++f) engine.RunFrame();
-            if (!fresh && engine.ActiveScene().name() == "Menu1") toMenu.push_back(Millis(Clock::now() - start));
+            if (!fresh && engine.ActiveScene().name() == "Menu1")
+                toMenu.push_back(Millis(Clock::now() - start));
             const auto load = Clock::now();
             engine.LoadScene("GamePlay");
             engine.RunFrame();

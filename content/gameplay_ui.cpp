@@ -188,17 +188,18 @@ void BuildNotices(GameObject* canvas, UIGamePlayManager& ui) {
 // two-hand control and greys them out while they refill.
 void BuildTwoHandButtons(GameObject* canvas, PlayerDirection* pd) {
     if (!pd) return;
-    GameObject* attack = engine::ui::MakeButton(canvas, "Button Attack",
-                                                Place::Anchored({0, 0}, {110, 110}, {150, 150}), "",
-                                                {0.85f, 0.25f, 0.2f, 0.85f});
+    GameObject* attack =
+        engine::ui::MakeButton(canvas, "Button Attack", Place::Anchored({0, 0}, {110, 110}, {150, 150}), "",
+                               {0.85f, 0.25f, 0.2f, 0.85f});
     GameObject* fill = engine::ui::MakeImage(attack, "Attack Fill", Place::Fill(), {1, 0.8f, 0.3f, 0.6f});
     auto* fillImage = fill->GetComponent<engine::ui::Image>();
     fillImage->type = engine::ui::Image::Type::Filled;
     fillImage->fillMethod = engine::ui::Image::FillMethod::Radial360;
     fillImage->raycastTarget = false;
     engine::ui::MakeText(attack, "Text", Place::Fill(), "ATTACK", 26);
-    GameObject* jump = engine::ui::MakeButton(canvas, "Button Jump", Place::Anchored({0, 0}, {280, 85}, {120, 120}),
-                                              "JUMP", {0.2f, 0.55f, 0.95f, 0.85f});
+    GameObject* jump =
+        engine::ui::MakeButton(canvas, "Button Jump", Place::Anchored({0, 0}, {280, 85}, {120, 120}), "JUMP",
+                               {0.2f, 0.55f, 0.95f, 0.85f});
     engine::Handle<PlayerDirection> self(pd);
     pd->buttonAttack = attack->GetComponent<engine::ui::Button>();
     pd->buttonJump = jump->GetComponent<engine::ui::Button>();
@@ -220,7 +221,8 @@ void BuildEndRoundSurvival(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* popup = engine::ui::MakeRect(canvas, "Popup End Round Survival", Place::Fill());
     GameObject* content = engine::ui::MakeImage(popup, "Content Popup End Round Survival",
                                                 Place::At({0, -20}, {720, 420}), kPanel);
-    engine::ui::MakeText(content, "Text", Place::At({0, 150}, {680, 70}), "ROUND CLEAR", 54, {1, 0.9f, 0.3f, 1});
+    engine::ui::MakeText(content, "Text", Place::At({0, 150}, {680, 70}), "ROUND CLEAR", 54,
+                         {1, 0.9f, 0.3f, 1});
     engine::ui::MakeText(content, "Text Health", Place::At({0, 75}, {680, 40}), "YOUR HEALTH", 28);
     GameObject* frame = engine::ui::MakeImage(content, "Heal Bar", Place::At({0, 25}, {560, 44}), kGrey);
     GameObject* fill = engine::ui::MakeImage(frame, "Image Fill Heal", Place::Fill(), {0.9f, 0.25f, 0.2f, 1});
@@ -273,7 +275,8 @@ void BuildPickupEffects(engine::Scene& scene, UIGamePlayManager& ui, GameObject*
     auto* sr = shield->AddComponent<engine::SpriteRenderer>();
     if (!engine::Sprites::Has("duel_ui/shield_ring")) {
         engine::Shape ring;
-        ring.Circle({0, 0}, 1.6f, {0.35f, 0.65f, 1, 0.18f}).Arc({0, 0}, 1.6f, 0.08f, 0, 360, {0.5f, 0.8f, 1, 0.8f});
+        ring.Circle({0, 0}, 1.6f, {0.35f, 0.65f, 1, 0.18f})
+            .Arc({0, 0}, 1.6f, 0.08f, 0, 360, {0.5f, 0.8f, 1, 0.8f});
         engine::Sprites::Register("duel_ui", "shield_ring", ring);
     }
     sr->sprite = engine::Sprites::Find("duel_ui/shield_ring");
@@ -288,7 +291,8 @@ void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* gift = engine::ui::MakeImage(canvas, "Pop Rate Gift", Place::At({0, 0}, {640, 380}), kPanel);
     engine::ui::MakeText(gift, "Text", Place::At({0, 110}, {600, 60}), "ENJOYING THE FIGHTS?", 40,
                          {1, 0.9f, 0.3f, 1});
-    engine::ui::MakeText(gift, "Text Gift", Place::At({0, 30}, {600, 50}), "HERE IS A NEW WEAPON FOR YOU", 30);
+    engine::ui::MakeText(gift, "Text Gift", Place::At({0, 30}, {600, 50}), "HERE IS A NEW WEAPON FOR YOU",
+                         30);
     Button(gift, "Button Close Rate Gift", Place::At({0, -100}, {300, 90}), "THANKS!", ui,
            &UIGamePlayManager::ClosePopupRateGift, kGreen);
     gift->SetActive(false);
@@ -301,9 +305,10 @@ void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
     ui.starOff = screens::ScreenSprite("star_off");
     engine::Handle<UIGamePlayManager> h(&ui);
     for (int i = 1; i <= 5; ++i) {
-        GameObject* star = engine::ui::MakeButton(stars, "Star " + std::to_string(i),
-                                                  Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), 10}, {96, 96}),
-                                                  "", Color::White(), ui.starOff);
+        GameObject* star =
+            engine::ui::MakeButton(stars, "Star " + std::to_string(i),
+                                   Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), 10}, {96, 96}),
+                                   "", Color::White(), ui.starOff);
         star->GetComponent<engine::ui::Button>()->onClick.AddListener([h, i] {
             if (h) h->Rate_Star(i);
         });
@@ -342,16 +347,16 @@ void BuildRewardEffects(GameObject* canvas, UIGamePlayManager& ui) {
     gemText->AddComponent<EffectUpScore>();
     ui.textGem = TextOf(gemText);
     if (ui.buttonX2Coin)
-        ui.posStartEffectCoin = engine::ui::MakeRect(ui.buttonX2Coin.Get(), "Pos Start Effect Coin",
-                                                     Place::At({0, 0}, {10, 10}));
+        ui.posStartEffectCoin =
+            engine::ui::MakeRect(ui.buttonX2Coin.Get(), "Pos Start Effect Coin", Place::At({0, 0}, {10, 10}));
 
     GameObject* layer = engine::ui::MakeRect(canvas, "Reward Effects", Place::Fill());
     auto pool = [&](const std::string& name, const char* sprite, bool gem,
                     std::vector<engine::Handle<EffectCoin>>& out) {
         for (int i = 0; i < kPoolSize; ++i) {
-            GameObject* o = engine::ui::MakeImage(layer, name + " " + std::to_string(i),
-                                                  Place::At({0, 0}, {40, 40}), Color::White(),
-                                                  screens::ScreenSprite(sprite));
+            GameObject* o =
+                engine::ui::MakeImage(layer, name + " " + std::to_string(i), Place::At({0, 0}, {40, 40}),
+                                      Color::White(), screens::ScreenSprite(sprite));
             o->GetComponent<engine::ui::Image>()->raycastTarget = false;
             auto* flyer = o->AddComponent<EffectCoin>();
             flyer->isGem = gem;

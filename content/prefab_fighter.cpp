@@ -24,8 +24,8 @@
 #include "duel/player_direction.h"
 #include "duel/skinad.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
@@ -113,8 +113,13 @@ const engine::Sprite* Disc(const std::string& name, float r, Color c) {
 // ---- sounds: short synthesised clips, made once ----
 
 engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .attack = 1e6f, .decay = 8,
-                                         .gain = 12000, .seed = 0x1234567u});
+    return engine::SynthesizeClip(name, {.hz = hz,
+                                         .seconds = seconds,
+                                         .noise = noise,
+                                         .attack = 1e6f,
+                                         .decay = 8,
+                                         .gain = 12000,
+                                         .seed = 0x1234567u});
 }
 
 struct Clips {
@@ -140,7 +145,8 @@ struct Builder {
 
     // A body part: a dynamic body on the side's body layer, with the body-part component unless it is an arm
     // segment. `pos` is in the root's frame before mirroring (x forward).
-    GameObject* Part(const std::string& name, Vec2 pos, float rotation, const char* tag, float mass, bool arm = false) {
+    GameObject* Part(const std::string& name, Vec2 pos, float rotation, const char* tag, float mass,
+                     bool arm = false) {
         GameObject* go = scene.CreateObject(name, &root->transform());
         go->transform().SetLocalPosition({pos.x * fwd, pos.y, 0});
         go->transform().SetLocalRotation(rotation * fwd);
@@ -199,7 +205,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     const PartNames& names = enemy ? kEnemyNames : right ? kRightNames : kLeftNames;
     GameObject* root = scene.CreateObject(names.root, parent);
     root->transform().SetLocalPosition({options.position.x, options.position.y, 0});
-    Builder b{scene, root, t, right, right ? duel::kLayerRightBody : duel::kLayerLeftBody, right ? -1.0f : 1.0f};
+    Builder b{
+        scene, root, t, right, right ? duel::kLayerRightBody : duel::kLayerLeftBody, right ? -1.0f : 1.0f};
 
     // Heights, from the ground up (metres).
     const float ankleY = t.footHeight * 0.5f;
@@ -231,8 +238,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
 
     // ---- legs and feet ----
     // The phases are given by where the leg is in the world, not by front and back, so that both fighters
-    // stand alike mirrored: the leg on the -x side starts in phase 1 (it turns clockwise, its foot toward -x),
-    // the other in phase 2.
+    // stand alike mirrored: the leg on the -x side starts in phase 1 (it turns clockwise, its foot toward
+    // -x), the other in phase 2.
     GameObject* legs[2];
     GameObject* feet[2];
     engine::SpriteRenderer* legSprites[2];
@@ -264,8 +271,9 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     auto* sprArm1 = b.Draw(upperArm, Bar(st, "arm1", {t.armWidth, t.upperArmLength}, st.body), 9);
     b.Hinge(upperArm, corps, {armX, shoulderY}, t.shoulderLimit);
     const float elbowX = armX + t.upperArmLength - t.armWidth;
-    GameObject* forearm = b.Part("avant bras", {elbowX + t.forearmLength * 0.5f - t.armWidth * 0.5f, shoulderY}, 90,
-                                 duel::tag::kLimb, t.forearmMass, true);
+    GameObject* forearm =
+        b.Part("avant bras", {elbowX + t.forearmLength * 0.5f - t.armWidth * 0.5f, shoulderY}, 90,
+               duel::tag::kLimb, t.forearmMass, true);
     b.Capsule(forearm, {t.armWidth, t.forearmLength});
     auto* sprArm2 = b.Draw(forearm, Bar(st, "arm2", {t.armWidth, t.forearmLength}, st.limb), 9);
     b.Hinge(forearm, upperArm, {elbowX, shoulderY}, t.elbowLimit);
@@ -277,8 +285,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     b.Hinge(hand, forearm, {wristX, shoulderY}, 0);
 
     // ---- the second arm, hanging ----
-    GameObject* upperArm2 = b.Part("bras 3", {-armX, shoulderY - t.upperArmLength * 0.5f + t.armWidth * 0.5f}, 0,
-                                   duel::tag::kLimb, t.upperArmMass, true);
+    GameObject* upperArm2 = b.Part("bras 3", {-armX, shoulderY - t.upperArmLength * 0.5f + t.armWidth * 0.5f},
+                                   0, duel::tag::kLimb, t.upperArmMass, true);
     b.Capsule(upperArm2, {t.armWidth, t.upperArmLength});
     auto* sprArm3 = b.Draw(upperArm2, Bar(st, "arm1", {t.armWidth, t.upperArmLength}, st.body), 1);
     b.Hinge(upperArm2, corps, {-armX, shoulderY}, t.shoulderLimit);
@@ -378,7 +386,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         engine::Shape s;
         const float hw = t.weaponWidth * 0.5f, hl = t.weaponLength * 0.5f;
         s.Rect({-hw, -hl}, {hw, -hl + 0.3f}, Color{0.35f, 0.22f, 0.1f, 1});
-        s.Polygon({{-hw, -hl + 0.3f}, {hw, -hl + 0.3f}, {hw, hl - hw}, {0, hl}, {-hw, hl - hw}}, Color{0.85f, 0.87f, 0.9f, 1});
+        s.Polygon({{-hw, -hl + 0.3f}, {hw, -hl + 0.3f}, {hw, hl - hw}, {0, hl}, {-hw, hl - hw}},
+                  Color{0.85f, 0.87f, 0.9f, 1});
         // An enemy's stick is sized by its level: its sprite must not replace the fighters' "stick".
         b.Draw(weapon,
                engine::Sprites::Register(kSheet, enemy ? st.prefix + "_stick" : std::string("stick"), s), 11);
@@ -393,7 +402,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         auto* hit = weapon->AddComponent<CollisionWeapon>();
         hit->BlueObject = !right;
         hit->RedObject = right;
-        hit->AttackOnlyEnnemy = false;  // clashes with the other blade count; the layers keep it off its own body
+        hit->AttackOnlyEnnemy =
+            false;  // clashes with the other blade count; the layers keep it off its own body
         hit->DAMAGE = t.damage;
         hit->chocpowerWeapon = t.chocpowerWeapon;
         hit->chocpowerTete = t.chocpowerTete;
@@ -454,8 +464,8 @@ GameObject* BuildRightFighterPrefab(engine::Scene& scene, engine::Transform* par
 
 // ---- health bar ----
 
-GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* parent, const std::string& name, bool playerOne,
-                           Vec2 position, float width) {
+GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* parent, const std::string& name,
+                           bool playerOne, Vec2 position, float width) {
     GameObject* frame = scene.CreateObject(name + " frame", parent);
     frame->transform().SetLocalPosition({position.x, position.y, 0});
     frame->transform().SetLocalScale({width, 0.4f, 1});
@@ -602,12 +612,14 @@ void BuildDuelSandboxScene(engine::Scene& scene) {
     rightStick->side = engine::Joystick::Side::Right;
     rightStick->UseDefaultKeys();
 
-    GameObject* left = BuildFighter(scene, nullptr, FighterOptions{FighterSide::Left, {-3, 0}, true, nullptr});
-    GameObject* right = BuildFighter(scene, nullptr, FighterOptions{FighterSide::Right, {3, 0}, true, nullptr});
+    GameObject* left =
+        BuildFighter(scene, nullptr, FighterOptions{FighterSide::Left, {-3, 0}, true, nullptr});
+    GameObject* right =
+        BuildFighter(scene, nullptr, FighterOptions{FighterSide::Right, {3, 0}, true, nullptr});
     GameObject* leftBar = BuildHealthBar(scene, &camera->transform(), "BarreGauche", false, {-4.5f, 6});
     GameObject* rightBar = BuildHealthBar(scene, &camera->transform(), "BarreDroite", true, {4.5f, 6});
-    LinkFighters(scene, *left, *right, leftBar->GetComponent<barre>(), rightBar->GetComponent<barre>(), leftStick,
-                 rightStick);
+    LinkFighters(scene, *left, *right, leftBar->GetComponent<barre>(), rightBar->GetComponent<barre>(),
+                 leftStick, rightStick);
 }
 
 }  // namespace content

@@ -45,8 +45,8 @@ struct FighterLook {
 
 struct FighterOptions {
     FighterSide side = FighterSide::Left;
-    engine::Vec2 position;            // where its feet stand (root position), metres
-    bool plainWeapon = true;          // hold the plain stick (it steps aside for a weapon of the roster)
+    engine::Vec2 position;    // where its feet stand (root position), metres
+    bool plainWeapon = true;  // hold the plain stick (it steps aside for a weapon of the roster)
     const duel::FighterTuning* tuning = nullptr;  // null: assets/fighter.json
     const FighterLook* look = nullptr;            // null: the side's blue or red (an enemy's must be set)
 };
@@ -65,7 +65,8 @@ inline constexpr const char* kSpark = "Enemy Spark";
 }  // namespace enemy_name
 
 // Builds a fighter under `parent` (or as a root of `scene`); returns its root ("Perso" or "Perso 2").
-engine::GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const FighterOptions& options);
+engine::GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent,
+                                 const FighterOptions& options);
 // The registered prefabs "Fighter Left" and "Fighter Right" (at the parent's origin).
 engine::GameObject* BuildLeftFighterPrefab(engine::Scene& scene, engine::Transform* parent);
 engine::GameObject* BuildRightFighterPrefab(engine::Scene& scene, engine::Transform* parent);
@@ -82,7 +83,8 @@ engine::GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* pare
 // bar and torso, each controller's own bar and sticks, the enemies' view of player one's bar, the bars'
 // other bar, and one HeadDirection for the scene.
 void LinkFighters(engine::Scene& scene, engine::GameObject& left, engine::GameObject& right, barre* leftBar,
-                  barre* rightBar, engine::Joystick* leftStick = nullptr, engine::Joystick* rightStick = nullptr);
+                  barre* rightBar, engine::Joystick* leftStick = nullptr,
+                  engine::Joystick* rightStick = nullptr);
 
 // The sandbox duel: flat ground tagged "sol" 40 m wide with its top at y = 0, a kill-zone pit below it, the
 // two fighters 6 m apart, their bars, both sticks, the main camera and the sound objects.

@@ -7,7 +7,6 @@
 // arrows fly), its limbs across that axis and the string between their tips.
 
 #include "content/prefab_weapons.h"
-#include "content/weapon_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "arsenal/bow.h"
 #include "arsenal/weapon_table.h"
 #include "arsenal/weapon_tuning.h"
+#include "content/weapon_parts.h"
 #include "duel/barre.h"
 #include "duel/collision_weapon.h"
 #include "duel/game_manager.h"

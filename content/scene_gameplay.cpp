@@ -360,7 +360,8 @@ void BuildGamePlayScene(engine::Scene& scene) {
 
     // A survival run: the wave manager with its enemy templates and pickups, and the survival bar.
     if (const GameManager* carrier = GameManager::instance.Get(); carrier && carrier->Survival)
-        BuildSurvival(scene, {scene.Find("Canvas", true), hpLeft, setup->BarreGauche.Get(), setup->BarreDroite.Get()});
+        BuildSurvival(
+            scene, {scene.Find("Canvas", true), hpLeft, setup->BarreGauche.Get(), setup->BarreDroite.Get()});
 }
 
 }  // namespace content

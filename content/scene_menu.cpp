@@ -60,13 +60,14 @@ GameObject* Button(GameObject* parent, const std::string& name, const Place& pla
 }
 
 // A button with an icon on its left and a label (the price) on the right; returns the label's text.
-engine::ui::Text* OfferButton(GameObject* parent, const std::string& name, Vec2 pos, const char* icon, Color color,
-                              const std::string& label, GameObject** made) {
+engine::ui::Text* OfferButton(GameObject* parent, const std::string& name, Vec2 pos, const char* icon,
+                              Color color, const std::string& label, GameObject** made) {
     GameObject* b = Button(parent, name, Place::At(pos, {112, 46}), "", color);
     engine::ui::MakeImage(b, "Icon", Place::At({-34, 0}, {30, 30}), Color::White(), ScreenSprite(icon))
         ->GetComponent<engine::ui::Image>()
         ->raycastTarget = false;
-    auto* text = engine::ui::MakeText(b, "Text", Place::At({16, 0}, {76, 40}), label, 20)->GetComponent<engine::ui::Text>();
+    auto* text = engine::ui::MakeText(b, "Text", Place::At({16, 0}, {76, 40}), label, 20)
+                     ->GetComponent<engine::ui::Text>();
     b->SetActive(false);
     *made = b;
     return text;
@@ -76,8 +77,10 @@ engine::ui::Text* OfferButton(GameObject* parent, const std::string& name, Vec2 
 GameObject* Popup(GameObject* canvas, const std::string& name, const std::string& content, Vec2 size,
                   const std::string& title, engine::ui::RectTransform** contentRect) {
     GameObject* popup = engine::ui::MakeImage(canvas, name, Place::Fill(), kBackdrop);
-    GameObject* panel = engine::ui::MakeImage(popup, content, Place::At({0, 0}, size), kPanel, ScreenSprite("panel"));
-    engine::ui::MakeText(panel, "Title", Place::Anchored({0.5f, 1}, {0, -45}, {size.x - 40, 60}), title, 40, kAccent);
+    GameObject* panel =
+        engine::ui::MakeImage(popup, content, Place::At({0, 0}, size), kPanel, ScreenSprite("panel"));
+    engine::ui::MakeText(panel, "Title", Place::Anchored({0.5f, 1}, {0, -45}, {size.x - 40, 60}), title, 40,
+                         kAccent);
     *contentRect = panel->GetComponent<engine::ui::RectTransform>();
     popup->SetActive(false);
     return popup;
@@ -98,7 +101,8 @@ void BuildCurrencyBar(GameObject* canvas, UIMenuManager& menu) {
 
 void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     engine::ui::RectTransform* content = nullptr;
-    GameObject* popup = Popup(canvas, "PopupSetting", "ContentPopupSetting", {620, 420}, "SETTINGS", &content);
+    GameObject* popup =
+        Popup(canvas, "PopupSetting", "ContentPopupSetting", {620, 420}, "SETTINGS", &content);
     menu.popupSetting = popup;
     menu.contentPopupSetting = content;
     GameObject* panel = &content->gameObject();
@@ -114,20 +118,32 @@ void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     GameObject* one = Button(panel, "Button1Hand", Place::At({-120, -90}, {200, 64}), "ONE HAND", kGrey);
     GameObject* two = Button(panel, "Button2Hand", Place::At({120, -90}, {200, 64}), "TWO HANDS", kGrey);
     auto mark = [](GameObject* b, const char* name) {
-        GameObject* m = engine::ui::MakeImage(b, name, Place::At({88, 26}, {34, 34}), Color::White(), ScreenSprite("check"));
+        GameObject* m = engine::ui::MakeImage(b, name, Place::At({88, 26}, {34, 34}), Color::White(),
+                                              ScreenSprite("check"));
         m->GetComponent<engine::ui::Image>()->raycastTarget = false;
         return m;
     };
     menu.button1HandSelected = mark(one, "Selected1Hand");
     menu.button2HandSelected = mark(two, "Selected2Hand");
-    GameObject* close = Button(panel, "ButtonCloseSetting", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
+    GameObject* close =
+        Button(panel, "ButtonCloseSetting", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
     engine::Handle<UIMenuManager> h(&menu);
-    OnClick(music, &menu, [h] { if (h) h->ButtonMusic(); });
-    OnClick(one, &menu, [h] { if (h) h->ChangeTypeControll1Hand(); });
-    OnClick(two, &menu, [h] { if (h) h->ChangeTypeControll2Hand(); });
-    OnClick(close, &menu, [h] { if (h) h->ButtonCloseSetting(); });
+    OnClick(music, &menu, [h] {
+        if (h) h->ButtonMusic();
+    });
+    OnClick(one, &menu, [h] {
+        if (h) h->ChangeTypeControll1Hand();
+    });
+    OnClick(two, &menu, [h] {
+        if (h) h->ChangeTypeControll2Hand();
+    });
+    OnClick(close, &menu, [h] {
+        if (h) h->ButtonCloseSetting();
+    });
     GameObject* rate = Button(panel, "ButtonRate", Place::At({0, -165}, {200, 56}), "RATE US", kBlue);
-    OnClick(rate, &menu, [h] { if (h) h->ShowPopRateUs(); });
+    OnClick(rate, &menu, [h] {
+        if (h) h->ShowPopRateUs();
+    });
 }
 
 // The rate-us popup: five stars, then the thanks; the settings' rate button opens it.
@@ -141,10 +157,13 @@ void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
     menu.starOff = ScreenSprite("star_off");
     engine::Handle<UIMenuManager> h(&menu);
     for (int i = 1; i <= 5; ++i) {
-        GameObject* star = engine::ui::MakeButton(stars, "Star " + std::to_string(i),
-                                                  Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), -10}, {96, 96}),
-                                                  "", Color::White(), menu.starOff);
-        OnClick(star, &menu, [h, i] { if (h) h->Rate_Star(i); });
+        GameObject* star =
+            engine::ui::MakeButton(stars, "Star " + std::to_string(i),
+                                   Place::At({-240.0f + 120.0f * static_cast<float>(i - 1), -10}, {96, 96}),
+                                   "", Color::White(), menu.starOff);
+        OnClick(star, &menu, [h, i] {
+            if (h) h->Rate_Star(i);
+        });
         menu._Star.emplace_back(star->GetComponent<engine::ui::Image>());
     }
     GameObject* thanks = engine::ui::MakeRect(panel, "Rate Success", Place::Fill());
@@ -152,8 +171,11 @@ void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
     thanks->SetActive(false);
     menu.Rate = stars;
     menu.Rate_success = thanks;
-    GameObject* close = Button(panel, "ButtonCloseRate", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
-    OnClick(close, &menu, [h] { if (h) h->ClosePopRate(); });
+    GameObject* close =
+        Button(panel, "ButtonCloseRate", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
+    OnClick(close, &menu, [h] {
+        if (h) h->ClosePopRate();
+    });
 }
 
 void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
@@ -161,13 +183,16 @@ void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
     engine::ui::RectTransform* content = nullptr;
     menu.popupShop = Popup(canvas, "PopupShop", "ContentPopupShop", {760, 480}, "SHOP", &content);
     menu.contentPopupShop = content;
-    GameObject* close = Button(&content->gameObject(), "ButtonCloseShop", Place::Anchored({1, 1}, {-40, -40}, {56, 56}),
-                               "X", kRed);
-    OnClick(close, &menu, [h] { if (h) h->ButtonCloseShop(); });
+    GameObject* close = Button(&content->gameObject(), "ButtonCloseShop",
+                               Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
+    OnClick(close, &menu, [h] {
+        if (h) h->ButtonCloseShop();
+    });
 
     // The first gift after the tutorial: its own backdrop, shown by the menu's start.
     GameObject* gift = engine::ui::MakeImage(canvas, "PanelFirstGift", Place::Fill(), kBackdrop);
-    GameObject* panel = engine::ui::MakeImage(gift, "ContentFirstGift", Place::At({0, 0}, {620, 460}), kPanel, ScreenSprite("panel"));
+    GameObject* panel = engine::ui::MakeImage(gift, "ContentFirstGift", Place::At({0, 0}, {620, 460}), kPanel,
+                                              ScreenSprite("panel"));
     engine::ui::MakeText(panel, "Title", Place::At({0, 180}, {560, 60}), "A GIFT FOR YOU!", 42, kAccent);
     GameObject* fig = engine::ui::MakeRect(panel, "Figure", Place::At({0, 10}, {200, 250}));
     auto* figure = fig->AddComponent<engine::ui::FigureImage>();
@@ -176,7 +201,9 @@ void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
     figure->SetAnimation("win");
     engine::ui::MakeText(panel, "Text", Place::At({0, -140}, {560, 44}), "BLACKWIDOW JOINS YOUR TEAM", 26);
     GameObject* ok = Button(panel, "ButtonCloseGift", Place::At({0, -195}, {220, 60}), "GREAT!", kGreen);
-    OnClick(ok, &menu, [h] { if (h) h->ClosePanelFistGift(); });
+    OnClick(ok, &menu, [h] {
+        if (h) h->ClosePanelFistGift();
+    });
     gift->SetActive(false);
     menu.panelFirstGift = gift;
 }
@@ -201,18 +228,19 @@ void BuildRewardEffects(GameObject* canvas, UIMenuManager& menu) {
     GameObject* layer = engine::ui::MakeRect(canvas, "Reward Effects", Place::Fill());
     // The start points in two rows across the middle, where the reward screens show their claim buttons.
     for (int i = 0; i < kCoinStartPoints; ++i)
-        menu.posStartEffectCoin.emplace_back(engine::ui::MakeRect(
-            layer, "Pos Start Effect Coin " + std::to_string(i),
-            Place::At({-250.0f + 50.0f * static_cast<float>(i), -60}, {10, 10})));
+        menu.posStartEffectCoin.emplace_back(
+            engine::ui::MakeRect(layer, "Pos Start Effect Coin " + std::to_string(i),
+                                 Place::At({-250.0f + 50.0f * static_cast<float>(i), -60}, {10, 10})));
     for (int i = 0; i < kGemStartPoints; ++i)
-        menu.posStartEffectGem.emplace_back(engine::ui::MakeRect(
-            layer, "Pos Start Effect Gem " + std::to_string(i),
-            Place::At({-200.0f + 50.0f * static_cast<float>(i), -120}, {10, 10})));
+        menu.posStartEffectGem.emplace_back(
+            engine::ui::MakeRect(layer, "Pos Start Effect Gem " + std::to_string(i),
+                                 Place::At({-200.0f + 50.0f * static_cast<float>(i), -120}, {10, 10})));
     auto pool = [&](const std::string& name, const char* sprite, bool gem,
                     std::vector<engine::Handle<EffectCoin>>& out) {
         for (int i = 0; i < kPoolSize; ++i) {
-            GameObject* o = engine::ui::MakeImage(layer, name + " " + std::to_string(i),
-                                                  Place::At({0, 0}, {40, 40}), Color::White(), ScreenSprite(sprite));
+            GameObject* o =
+                engine::ui::MakeImage(layer, name + " " + std::to_string(i), Place::At({0, 0}, {40, 40}),
+                                      Color::White(), ScreenSprite(sprite));
             o->GetComponent<engine::ui::Image>()->raycastTarget = false;
             auto* flyer = o->AddComponent<EffectCoin>();
             flyer->isGem = gem;
@@ -229,9 +257,11 @@ void BuildRewardEffects(GameObject* canvas, UIMenuManager& menu) {
 void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
     engine::Handle<UICharacterManager> h(&panel);
     GameObject* stage = engine::ui::MakeRect(canvas, "Preview", Place::At({0, 30}, {480, 560}));
-    engine::ui::MakeImage(stage, "Floor", Place::At({0, -78}, {300, 46}), {0, 0, 0, 0.35f}, ScreenSprite("circle"));
+    engine::ui::MakeImage(stage, "Floor", Place::At({0, -78}, {300, 46}), {0, 0, 0, 0.35f},
+                          ScreenSprite("circle"));
     auto aura = [&](const char* name, Color c) {
-        GameObject* a = engine::ui::MakeImage(stage, name, Place::At({0, 60}, {260, 280}), c, ScreenSprite("circle"));
+        GameObject* a =
+            engine::ui::MakeImage(stage, name, Place::At({0, 60}, {260, 280}), c, ScreenSprite("circle"));
         a->GetComponent<engine::ui::Image>()->raycastTarget = false;
         a->SetActive(false);
         return a;
@@ -241,8 +271,9 @@ void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
     panel.listFxNaruto_player1 = {aura("FxNaruto", {1, 0.55f, 0.1f, 0.3f})};
     GameObject* fig = engine::ui::MakeRect(stage, "PlayerSkin", Place::At({0, 50}, {200, 250}));
     panel.playerSkin = fig->AddComponent<engine::ui::FigureImage>();
-    panel.textCharacterName = engine::ui::MakeText(stage, "TextCharacterName", Place::At({0, 212}, {460, 50}), "", 36, kAccent)
-                                  ->GetComponent<engine::ui::Text>();
+    panel.textCharacterName =
+        engine::ui::MakeText(stage, "TextCharacterName", Place::At({0, 212}, {460, 50}), "", 36, kAccent)
+            ->GetComponent<engine::ui::Text>();
     auto row = [&](const char* name, float y) {
         GameObject* r = engine::ui::MakeRect(stage, name, Place::At({0, y}, {10, 46}));
         auto* layout = r->AddComponent<engine::ui::LayoutGroup>();
@@ -252,37 +283,58 @@ void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
     };
     GameObject* charRow = row("CharacterOffers", -112);
     panel.textWeaponName =
-        engine::ui::MakeText(stage, "TextWeaponName", Place::At({0, -160}, {460, 40}), "", 26)->GetComponent<engine::ui::Text>();
+        engine::ui::MakeText(stage, "TextWeaponName", Place::At({0, -160}, {460, 40}), "", 26)
+            ->GetComponent<engine::ui::Text>();
     GameObject* weaponRow = row("WeaponOffers", -208);
 
     GameObject* b = nullptr;
     panel.textUnlockCoin = OfferButton(charRow, "ButtonUnlockCoin", {0, 0}, "coin", kGrey, "0", &b);
     panel.buttonUnlockCoin = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockCharacterByCoin(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockCharacterByCoin();
+    });
     panel.textUnlockGem = OfferButton(charRow, "ButtonUnlockGem", {0, 0}, "gem", kGrey, "0", &b);
     panel.buttonUnlockGem = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockCharacterByGem(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockCharacterByGem();
+    });
     panel.textUnlockVideo = OfferButton(charRow, "ButtonUnlockVideo", {0, 0}, "video", kGrey, "0/1", &b);
     panel.buttonUnlockVideo = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockCharacterByVideo(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockCharacterByVideo();
+    });
     OfferButton(charRow, "ButtonTryVideo", {0, 0}, "video", kPurple, "TRY", &b);
     panel.buttonTryVideo = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonTryCharacter(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonTryCharacter();
+    });
 
-    panel.textUnlockCoinWeapon = OfferButton(weaponRow, "ButtonUnlockCoinWeapon", {0, 0}, "coin", kGrey, "0", &b);
+    panel.textUnlockCoinWeapon =
+        OfferButton(weaponRow, "ButtonUnlockCoinWeapon", {0, 0}, "coin", kGrey, "0", &b);
     panel.buttonUnlockCoinWeapon = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockWeaponByCoin(); });
-    panel.textUnlockGemWeapon = OfferButton(weaponRow, "ButtonUnlockGemWeapon", {0, 0}, "gem", kGrey, "0", &b);
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockWeaponByCoin();
+    });
+    panel.textUnlockGemWeapon =
+        OfferButton(weaponRow, "ButtonUnlockGemWeapon", {0, 0}, "gem", kGrey, "0", &b);
     panel.buttonUnlockGemWeapon = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockWeaponByGem(); });
-    panel.textUnlockVideoWeapon = OfferButton(weaponRow, "ButtonUnlockVideoWeapon", {0, 0}, "video", kGrey, "0/1", &b);
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockWeaponByGem();
+    });
+    panel.textUnlockVideoWeapon =
+        OfferButton(weaponRow, "ButtonUnlockVideoWeapon", {0, 0}, "video", kGrey, "0/1", &b);
     panel.buttonUnlockVideoWeapon = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonUnlockWeaponByVideo(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonUnlockWeaponByVideo();
+    });
     OfferButton(weaponRow, "ButtonTryVideoWeapon", {0, 0}, "video", kPurple, "TRY", &b);
     panel.buttonTryVideoWeapon = b;
-    OnClick(b, &panel, [h] { if (h) h->ButtonTryWeapon(); });
+    OnClick(b, &panel, [h] {
+        if (h) h->ButtonTryWeapon();
+    });
     // The shop shortcut of locked cards; it opens the shop popup.
-    GameObject* shop = Button(stage, "ButtonCharShowShop", Place::At({0, -256}, {200, 40}), "GET IN SHOP", kBlue);
+    GameObject* shop =
+        Button(stage, "ButtonCharShowShop", Place::At({0, -256}, {200, 40}), "GET IN SHOP", kBlue);
     OnClick(shop, &panel, [] { UIMenuManager::Instance().ButtonShowShop(); });
     shop->SetActive(false);
     panel.buttonCharShowShop = shop;
@@ -290,9 +342,11 @@ void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
 
 // A column of cards in a scroll view: a panel with a title and a grid of four cards a row.
 GameObject* CardGrid(GameObject* canvas, const std::string& name, float x, const std::string& title) {
-    GameObject* box = engine::ui::MakeImage(canvas, name, Place::At({x, 30}, {390, 540}), kPanel, ScreenSprite("panel"));
+    GameObject* box =
+        engine::ui::MakeImage(canvas, name, Place::At({x, 30}, {390, 540}), kPanel, ScreenSprite("panel"));
     engine::ui::MakeText(box, "Title", Place::Anchored({0.5f, 1}, {0, -28}, {360, 44}), title, 28, kAccent);
-    GameObject* scroll = engine::ui::MakeScrollView(box, "Scroll", Place::Anchored({0.5f, 0.5f}, {0, -24}, {370, 470}));
+    GameObject* scroll =
+        engine::ui::MakeScrollView(box, "Scroll", Place::Anchored({0.5f, 0.5f}, {0, -24}, {370, 470}));
     GameObject* content = &scroll->transform().Find("Viewport/Content")->gameObject();
     auto* grid = content->GetComponent<engine::ui::LayoutGroup>();
     grid->direction = engine::ui::LayoutGroup::Direction::Grid;
@@ -306,20 +360,21 @@ GameObject* CardGrid(GameObject* canvas, const std::string& name, float x, const
 }
 
 GameObject* Card(GameObject* grid, const std::string& name, bool owned) {
-    GameObject* card = engine::ui::MakeImage(grid, name, Place::At({0, 0}, {84, 92}), owned ? kCard : kCardLocked,
-                                             ScreenSprite("panel"));
+    GameObject* card = engine::ui::MakeImage(grid, name, Place::At({0, 0}, {84, 92}),
+                                             owned ? kCard : kCardLocked, ScreenSprite("panel"));
     card->AddComponent<engine::ui::Button>();
     return card;
 }
 
 // The card's highlight ring and lock mark, drawn over its picture.
 void CardMarks(GameObject* card, engine::Handle<GameObject>& selected, engine::Handle<GameObject>& lock) {
-    GameObject* ring = engine::ui::MakeImage(card, "Selected", Place::Fill(), {1, 0.8f, 0.2f, 1}, ScreenSprite("frame"));
+    GameObject* ring =
+        engine::ui::MakeImage(card, "Selected", Place::Fill(), {1, 0.8f, 0.2f, 1}, ScreenSprite("frame"));
     ring->GetComponent<engine::ui::Image>()->raycastTarget = false;
     ring->SetActive(false);
     selected = ring;
-    GameObject* l = engine::ui::MakeImage(card, "Lock", Place::Anchored({1, 1}, {-16, -16}, {26, 26}), Color::White(),
-                                          ScreenSprite("lock"));
+    GameObject* l = engine::ui::MakeImage(card, "Lock", Place::Anchored({1, 1}, {-16, -16}, {26, 26}),
+                                          Color::White(), ScreenSprite("lock"));
     l->GetComponent<engine::ui::Image>()->raycastTarget = false;
     lock = l;
 }
@@ -358,13 +413,17 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
         panel.charactersData.push_back(element);
         panel.characterName.push_back(offer.name);
         const auto index = static_cast<int32_t>(i);
-        OnClick(card, &panel, [h, index] { if (h) h->ButtonSelectCharacter(index); });
+        OnClick(card, &panel, [h, index] {
+            if (h) h->ButtonSelectCharacter(index);
+        });
     }
 
     GameObject* weapons = CardGrid(canvas, "PanelWeapons", 435, "WEAPONS");
     GameObject* random = Card(weapons, "ButtonRandomWeapon", true);
     engine::ui::MakeText(random, "Text", Place::Fill(), "?", 48, kAccent);
-    OnClick(random, &panel, [h] { if (h) h->ButtonSelectRandomWeapon(); });
+    OnClick(random, &panel, [h] {
+        if (h) h->ButtonSelectRandomWeapon();
+    });
     const int32_t count = db ? static_cast<int32_t>(db->weapons.size()) : setting.totalWeapon;
     for (int32_t i = 0; i < count; ++i) {
         const ItemOffer offer = WeaponOffer(catalog, i);
@@ -373,8 +432,8 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
         const std::string label = i < static_cast<int32_t>(setting.listIdWeapon.size())
                                       ? WeaponDisplayName(setting.listIdWeapon[static_cast<size_t>(i)])
                                       : "WEAPON " + std::to_string(i + 1);
-        engine::ui::MakeText(card, "Number", Place::Anchored({0, 1}, {24, -20}, {40, 30}), std::to_string(i + 1), 22,
-                             kAccent);
+        engine::ui::MakeText(card, "Number", Place::Anchored({0, 1}, {24, -20}, {40, 30}),
+                             std::to_string(i + 1), 22, kAccent);
         engine::ui::MakeText(card, "Name", Place::Anchored({0.5f, 0}, {0, 28}, {80, 44}), label, 13);
         auto* element = card->AddComponent<UIWeaponElement>();
         element->index = i;
@@ -382,7 +441,9 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
         CopyOffers(offer, element->offers);
         CardMarks(card, element->uiSelected, element->uiLock);
         panel.weaponsData.push_back(element);
-        OnClick(card, &panel, [h, i] { if (h) h->ButtonSelectWeapon(i); });
+        OnClick(card, &panel, [h, i] {
+            if (h) h->ButtonSelectWeapon(i);
+        });
     }
 }
 
@@ -402,17 +463,28 @@ void BuildModeButtons(GameObject* canvas, UIMenuManager& menu) {
         {"Button2Player", "2 PLAYERS", 450, kGreen, &UIMenuManager::ButtonMultiplayMode},
     };
     for (const Mode& m : modes) {
-        GameObject* b = Button(canvas, m.name, Place::Anchored({0.5f, 0}, {m.x, 48}, {270, 72}), m.label, m.color);
+        GameObject* b =
+            Button(canvas, m.name, Place::Anchored({0.5f, 0}, {m.x, 48}, {270, 72}), m.label, m.color);
         auto fn = m.fn;
-        OnClick(b, &menu, [h, fn] { if (h) ((*h).*fn)(); });
+        OnClick(b, &menu, [h, fn] {
+            if (h) ((*h).*fn)();
+        });
     }
-    GameObject* settings = Button(canvas, "ButtonSetting", Place::Anchored({1, 1}, {-90, -40}, {150, 52}), "SETTINGS", kGrey);
-    OnClick(settings, &menu, [h] { if (h) h->ButtonShowSetting(); });
-    GameObject* shop = Button(canvas, "ButtonShop", Place::Anchored({1, 1}, {-250, -40}, {150, 52}), "SHOP", kPurple);
-    OnClick(shop, &menu, [h] { if (h) h->ButtonShowShop(); });
-    GameObject* chest = Button(canvas, "ButtonFreeChest", Place::Anchored({1, 1}, {-420, -40}, {170, 52}), "FREE CHEST",
-                               {0.75f, 0.55f, 0.15f, 1});
-    OnClick(chest, &menu, [h] { if (h) h->ButtonFreeChest(); });
+    GameObject* settings =
+        Button(canvas, "ButtonSetting", Place::Anchored({1, 1}, {-90, -40}, {150, 52}), "SETTINGS", kGrey);
+    OnClick(settings, &menu, [h] {
+        if (h) h->ButtonShowSetting();
+    });
+    GameObject* shop =
+        Button(canvas, "ButtonShop", Place::Anchored({1, 1}, {-250, -40}, {150, 52}), "SHOP", kPurple);
+    OnClick(shop, &menu, [h] {
+        if (h) h->ButtonShowShop();
+    });
+    GameObject* chest = Button(canvas, "ButtonFreeChest", Place::Anchored({1, 1}, {-420, -40}, {170, 52}),
+                               "FREE CHEST", {0.75f, 0.55f, 0.15f, 1});
+    OnClick(chest, &menu, [h] {
+        if (h) h->ButtonFreeChest();
+    });
 }
 
 }  // namespace
@@ -430,8 +502,9 @@ void BuildMenuScene(engine::Scene& scene) {
     scene.CreateObject("ShopManager")->AddComponent<ShopManager>();
 
     GameObject* canvas = engine::ui::MakeCanvas(scene, "Canvas Menu");
-    engine::ui::MakeImage(canvas, "Background", Place::Fill(), kBackground)->GetComponent<engine::ui::Image>()->raycastTarget =
-        false;
+    engine::ui::MakeImage(canvas, "Background", Place::Fill(), kBackground)
+        ->GetComponent<engine::ui::Image>()
+        ->raycastTarget = false;
     auto* menu = canvas->AddComponent<UIMenuManager>();
     auto* panel = scene.CreateObject("UICharacterManager")->AddComponent<UICharacterManager>();
     const Manager* manager = screens::FindManager();

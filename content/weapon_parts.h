@@ -36,8 +36,12 @@ const WeaponClips& Clips();
 // side ("sword_blue", "sword_red"), for sprites drawn in their side's colours.
 inline constexpr engine::Color kLeftSideTint{0.2f, 0.55f, 0.95f, 1};
 inline constexpr engine::Color kRightSideTint{0.9f, 0.25f, 0.2f, 1};
-inline engine::Color SideTint(bool right) { return right ? kRightSideTint : kLeftSideTint; }
-inline std::string Sided(const std::string& name, bool right) { return name + (right ? "_red" : "_blue"); }
+inline engine::Color SideTint(bool right) {
+    return right ? kRightSideTint : kLeftSideTint;
+}
+inline std::string Sided(const std::string& name, bool right) {
+    return name + (right ? "_red" : "_blue");
+}
 
 // A sprite of the "weapons" sheet, made by `make` the first time it is asked for.
 const engine::Sprite* WeaponSprite(const std::string& name, const std::function<engine::Shape()>& make);

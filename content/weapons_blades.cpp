@@ -40,8 +40,14 @@ constexpr float kMinSize = 0.05f;
 
 // A short swish of noise through a falling tone: the slice, the fire, the saw's growth.
 engine::AudioClipRef Swish(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = -0.5f * hz,
-                                         .attack = 120, .decay = 5, .gain = 10000, .seed = 0x2545f491u});
+    return engine::SynthesizeClip(name, {.hz = hz,
+                                         .seconds = seconds,
+                                         .noise = noise,
+                                         .sweepHz = -0.5f * hz,
+                                         .attack = 120,
+                                         .decay = 5,
+                                         .gain = 10000,
+                                         .seed = 0x2545f491u});
 }
 
 struct BladeClips {

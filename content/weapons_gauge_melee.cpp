@@ -16,8 +16,8 @@
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
-#include "engine/audio/synth.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -41,10 +41,15 @@ constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
 
 // A whoosh: filtered noise whose pitch falls, for every dash and burn of the family (made once).
 const engine::AudioClipRef& DashClip() {
-    static const engine::AudioClipRef clip =
-        engine::SynthesizeClip("gauge_dash", {.hz = 220, .seconds = 0.3f, .noise = 0.7f, .sweepHz = -90,
-                                              .attack = 60, .decay = 2.7f, .smoothing = 0.25f, .gain = 12000,
-                                              .seed = 0x2545f491u});
+    static const engine::AudioClipRef clip = engine::SynthesizeClip("gauge_dash", {.hz = 220,
+                                                                                   .seconds = 0.3f,
+                                                                                   .noise = 0.7f,
+                                                                                   .sweepHz = -90,
+                                                                                   .attack = 60,
+                                                                                   .decay = 2.7f,
+                                                                                   .smoothing = 0.25f,
+                                                                                   .gain = 12000,
+                                                                                   .seed = 0x2545f491u});
     return clip;
 }
 

@@ -50,8 +50,14 @@ constexpr int kImpactSteps = 8;
 // ---- sounds: a shot cracks, a big shot booms ----
 
 engine::AudioClipRef Crack(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = -0.5f * hz,
-                                         .attack = 800, .decay = 9, .gain = 12000, .seed = 0x2545f491u});
+    return engine::SynthesizeClip(name, {.hz = hz,
+                                         .seconds = seconds,
+                                         .noise = noise,
+                                         .sweepHz = -0.5f * hz,
+                                         .attack = 800,
+                                         .decay = 9,
+                                         .gain = 12000,
+                                         .seed = 0x2545f491u});
 }
 
 struct GunClips {

@@ -46,8 +46,14 @@ constexpr Color kLacquer{0.78f, 0.12f, 0.1f, 1};
 
 // A tone sliding by `sweep` Hz over its length, mixed with smoothed noise.
 engine::AudioClipRef Tone(const char* name, float hz, float sweep, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep,
-                                         .attack = 120, .decay = 5, .smoothing = 0.2f, .gain = 12000,
+    return engine::SynthesizeClip(name, {.hz = hz,
+                                         .seconds = seconds,
+                                         .noise = noise,
+                                         .sweepHz = sweep,
+                                         .attack = 120,
+                                         .decay = 5,
+                                         .smoothing = 0.2f,
+                                         .gain = 12000,
                                          .seed = 0x68e31da4u});
 }
 

@@ -49,9 +49,15 @@ Color SideGlow(bool right) {
 
 // ---- sounds, made once ----
 
-engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep, uint32_t seed) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep,
-                                         .attack = 80, .decay = 5, .seed = seed});
+engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep,
+                          uint32_t seed) {
+    return engine::SynthesizeClip(name, {.hz = hz,
+                                         .seconds = seconds,
+                                         .noise = noise,
+                                         .sweepHz = sweep,
+                                         .attack = 80,
+                                         .decay = 5,
+                                         .seed = seed});
 }
 
 struct FamilyClips {
@@ -90,8 +96,8 @@ struct Held {
 };
 
 // A piece of `scale` whose own +y runs along `along`, with its grip (`gripY` in its own units) on the hand.
-Held HoldPiece(const WeaponBuild& b, const std::string& name, Vec2 along, float gripY, float scale, float mass,
-               const engine::Sprite* sprite, float damage) {
+Held HoldPiece(const WeaponBuild& b, const std::string& name, Vec2 along, float gripY, float scale,
+               float mass, const engine::Sprite* sprite, float damage) {
     const WeaponTuning& frame = LoadWeaponTuning();
     const Vec2 handAt = b.hand.transform().position().xy();
     Held h;
@@ -118,8 +124,8 @@ Held HoldPiece(const WeaponBuild& b, const std::string& name, Vec2 along, float 
 }
 
 // A child of `parent` tagged as a weapon (so a ghost leaves it opaque), drawing `sprite`.
-GameObject* Look(const WeaponBuild& b, GameObject& parent, const std::string& name, const engine::Sprite* sprite,
-                 Vec2 local, int order, bool active) {
+GameObject* Look(const WeaponBuild& b, GameObject& parent, const std::string& name,
+                 const engine::Sprite* sprite, Vec2 local, int order, bool active) {
     GameObject* go = EmptyAt(b.scene, parent, name, local);
     go->SetTag(duel::tag::kWeapon);
     go->SetLayer(WeaponLayer(b.right));
@@ -140,7 +146,8 @@ PlayerDirection* ControllerOf(engine::Scene& scene, bool right) {
 template <class W>
 W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
     W* w = dynamic_cast<W*>(WeaponFactory(b.row)(object, b.row, objectIndex));
-    if (!w) engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
+    if (!w)
+        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
     return w;
 }
 
@@ -276,8 +283,9 @@ const engine::Sprite* PunchSprite(float size) {
 }
 
 // A force power: a moving kinematic hit box on the weapons' layer, hidden until released.
-GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string& name, Vec2 size, Vec2 offset,
-                       float damage, const engine::Sprite* sprite, Vec2 spriteAt, float speed, float steps) {
+GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string& name, Vec2 size,
+                       Vec2 offset, float damage, const engine::Sprite* sprite, Vec2 spriteAt, float speed,
+                       float steps) {
     const WeaponTuning& frame = LoadWeaponTuning();
     GameObject* go = b.scene.CreateObject(name, &pool.transform());
     go->SetTag(duel::tag::kWeapon);
@@ -330,12 +338,14 @@ GameObject* BuildFaux(const WeaponBuild& b) {
     push->SetForceMode(engine::EffectorForceMode2D::Constant);
     push->SetForceMagnitude(t.fieldForce);
     const Opponent opponent = OpponentOf(b.scene, b.right);
-    const int enemyBody = opponent.torso ? opponent.torso->gameObject().layer()
-                                         : (OnRightTeam(b.right) ? duel::kLayerLeftBody : duel::kLayerRightBody);
+    const int enemyBody = opponent.torso
+                              ? opponent.torso->gameObject().layer()
+                              : (OnRightTeam(b.right) ? duel::kLayerLeftBody : duel::kLayerRightBody);
     push->SetUseColliderMask(true);
     push->SetColliderMask(int32_t{1} << enemyBody);
-    Look(b, *field, "look", FieldSprite(b.right), {0, 0}, 5, true)->transform().SetLocalScale(
-        {Faux::kFieldRadius, Faux::kFieldRadius, 1});
+    Look(b, *field, "look", FieldSprite(b.right), {0, 0}, 5, true)
+        ->transform()
+        .SetLocalScale({Faux::kFieldRadius, Faux::kFieldRadius, 1});
     field->SetActive(false);
 
     Faux* scythe = MakeFor<Faux>(b, *h.object, 0);
@@ -351,8 +361,8 @@ GameObject* BuildFaux(const WeaponBuild& b) {
     scythe->masseCopy = t.scytheMass;
     if (scythe->isQuyKiem) {
         // The steal: a trigger round the blade, shown with the effect for 3 s after each release.
-        GameObject* fx = Look(b, *h.object, "fxQuyKiem", StealSprite(),
-                              {toward * blade * 0.5f, length * 0.5f}, 12, true);
+        GameObject* fx =
+            Look(b, *h.object, "fxQuyKiem", StealSprite(), {toward * blade * 0.5f, length * 0.5f}, 12, true);
         const float r = std::max(t.quyKiemRadius, 0.05f);
         fx->transform().SetLocalScale({r, r, 1});
         auto* trigger = fx->AddComponent<engine::CircleCollider2D>();
@@ -379,8 +389,8 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
     const SaberForm& single = lightsab::kSingle;
 
     auto saber = [&](const std::string& name, float turnDeg) {
-        Held h = HoldPiece(b, name, Turned(HoldLine(b.right), turnDeg * mirror), kSaberGripY, scale, t.saberMass,
-                           SaberSprite(b.right), single.DAMAGE);
+        Held h = HoldPiece(b, name, Turned(HoldLine(b.right), turnDeg * mirror), kSaberGripY, scale,
+                           t.saberMass, SaberSprite(b.right), single.DAMAGE);
         auto* box = h.object->AddComponent<engine::BoxCollider2D>();
         box->SetOffset(single.offset);
         box->SetSize(single.size);
@@ -406,9 +416,9 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
     GameObject* pool = b.scene.CreateObject(poolName);
     const float boltLength = std::max(t.lightningLength, 0.5f);
     const float boltWidth = std::max(t.lightningWidth, 0.05f);
-    GameObject* lightning = ForcePower(b, *pool, poolName + " eclair", {boltWidth, boltLength},
-                                       {0, boltLength * 0.5f}, t.lightningDamage,
-                                       LightningSprite(boltLength, boltWidth), {0, 0}, 0, t.lightningSteps);
+    GameObject* lightning =
+        ForcePower(b, *pool, poolName + " eclair", {boltWidth, boltLength}, {0, boltLength * 0.5f},
+                   t.lightningDamage, LightningSprite(boltLength, boltWidth), {0, 0}, 0, t.lightningSteps);
     const float punchSize = std::max(t.punchSize, 0.1f);
     GameObject* punch = ForcePower(b, *pool, poolName + " punch", {punchSize, punchSize}, {0, 0},
                                    t.punchDamage, PunchSprite(punchSize), {0, 0}, t.punchSpeed, t.punchSteps);

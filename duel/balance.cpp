@@ -14,7 +14,9 @@ constexpr float kStep = 0.02f;  // s: the formulas turn per-second speeds into o
 
 namespace duel {
 
-float LegHingeAngle(const engine::HingeJoint2D& hinge) { return -hinge.jointAngle(); }
+float LegHingeAngle(const engine::HingeJoint2D& hinge) {
+    return -hinge.jointAngle();
+}
 
 void SetLegHingeLimits(engine::HingeJoint2D& hinge, float minDegrees, float maxDegrees) {
     const engine::JointAngleLimits2D now = hinge.limits();
@@ -22,7 +24,9 @@ void SetLegHingeLimits(engine::HingeJoint2D& hinge, float minDegrees, float maxD
     hinge.SetLimits(-maxDegrees, -minDegrees);
 }
 
-float QuaternionZ(float degrees) { return std::sin(engine::WrapAngle(degrees) * engine::kDeg2Rad * 0.5f); }
+float QuaternionZ(float degrees) {
+    return std::sin(engine::WrapAngle(degrees) * engine::kDeg2Rad * 0.5f);
+}
 
 }  // namespace duel
 
@@ -46,7 +50,9 @@ void Equilibre::FixedUpdate() {
 
 // ---- Pied ----
 
-void Pied::Awake() { rgPied = gameObject().GetComponent<engine::Rigidbody2D>(); }
+void Pied::Awake() {
+    rgPied = gameObject().GetComponent<engine::Rigidbody2D>();
+}
 
 void Pied::FixedUpdate() {
     if (haut)
@@ -92,8 +98,10 @@ engine::Vec2 Jambe::FootLimits(float x, float w, int32_t phase, bool& changed) {
     engine::Vec2 limits;
     if (x > 0.1f || w > 0.1f) limits = {0, 90};
     // A weapon that pushes nothing (w = 0) counts as leftward here: the test is w < 0.1, not w < -0.1.
-    else if (x < -0.1f || w < 0.1f) limits = {-90, 0};
-    else changed = false;
+    else if (x < -0.1f || w < 0.1f)
+        limits = {-90, 0};
+    else
+        changed = false;
     if (x == 0 && w == 0) {
         changed = true;
         limits = phase == 1 ? engine::Vec2{-40, 0} : engine::Vec2{0, 40};
@@ -107,7 +115,8 @@ void Jambe::FixedUpdate() {
     const engine::HingeJoint2D* hip = hip_.Get();
     anglejambe = hip ? duel::LegHingeAngle(*hip) : 0.0f;
 
-    if (engine::Rigidbody2D* body = rb.Get()) body->MoveRotation(body->rotation() + revSpeed * direction * kStep);
+    if (engine::Rigidbody2D* body = rb.Get())
+        body->MoveRotation(body->rotation() + revSpeed * direction * kStep);
 
     if (engine::HingeJoint2D* foot = foot_.Get()) {
         bool changed = false;
@@ -115,8 +124,10 @@ void Jambe::FixedUpdate() {
         if (changed) duel::SetLegHingeLimits(*foot, limits.x, limits.y);
     }
 
-    if (state == 1) direction = -1;
-    else if (state == 2) direction = 1;
+    if (state == 1)
+        direction = -1;
+    else if (state == 2)
+        direction = 1;
     ++time;
     Jambe* other = autrejambe.Get();
     // The angle read now is the one read at the start of this step: with both legs in the same phase this

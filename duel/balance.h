@@ -53,17 +53,17 @@ public:
 
 class Pied final : public engine::Component {
 public:
-    engine::Handle<engine::Rigidbody2D> rg;      // scene: the body that is lifted
-    engine::Handle<engine::Rigidbody2D> rgPied;  // its own body
-    engine::Vec2 jump;                           // lift velocity, m/s (x scene, y written on contact)
-    bool haut = false;                           // lifting
-    float puissanceJump = 0;                     // scene: lift strength
-    bool IsPlayer = false;                       // not used
+    engine::Handle<engine::Rigidbody2D> rg;           // scene: the body that is lifted
+    engine::Handle<engine::Rigidbody2D> rgPied;       // its own body
+    engine::Vec2 jump;                                // lift velocity, m/s (x scene, y written on contact)
+    bool haut = false;                                // lifting
+    float puissanceJump = 0;                          // scene: lift strength
+    bool IsPlayer = false;                            // not used
     engine::Handle<PlayerDirection> DirectionJoueur;  // scene: the fighter's controller
-    int32_t TimeControll = 0;                    // steps since the lift started
+    int32_t TimeControll = 0;                         // steps since the lift started
 
-    static constexpr int32_t kLiftSteps = 100;   // a lift lasts at most this many steps
-    static constexpr float kBouncyLift = 25;     // m/s off ground tagged "rebond"
+    static constexpr int32_t kLiftSteps = 100;  // a lift lasts at most this many steps
+    static constexpr float kBouncyLift = 25;    // m/s off ground tagged "rebond"
 
     void Awake() override;
     void FixedUpdate() override;
@@ -73,21 +73,21 @@ public:
 
 class Jambe final : public engine::Component {
 public:
-    engine::JointMotor2D jambe1;                 // not used
-    engine::Handle<engine::GameObject> jambe2;   // scene: the other leg
-    engine::Handle<engine::Rigidbody2D> rb;      // scene: the leg's body
+    engine::JointMotor2D jambe1;                // not used
+    engine::Handle<engine::GameObject> jambe2;  // scene: the other leg
+    engine::Handle<engine::Rigidbody2D> rb;     // scene: the leg's body
     engine::Handle<Jambe> autrejambe;
-    float anglejambe = 0;                        // the leg hinge's angle at the start of this step, degrees
-    float MaxSpeed = 0, POWER = 0;               // not used
-    float direction = 1;                         // -1 or +1, the way the leg turns
-    int32_t state = 1;                           // 1 or 2, the gait phase (scene sets the first)
-    int32_t time = 0;                            // steps in the phase
+    float anglejambe = 0;           // the leg hinge's angle at the start of this step, degrees
+    float MaxSpeed = 0, POWER = 0;  // not used
+    float direction = 1;            // -1 or +1, the way the leg turns
+    int32_t state = 1;              // 1 or 2, the gait phase (scene sets the first)
+    int32_t time = 0;               // steps in the phase
     engine::Handle<engine::GameObject> DirectionBras;  // scene: the weapon hand carrying the controller
     engine::Handle<PlayerDirection> BrasMove;
-    float revSpeed = 0;                          // scene: leg turning speed, degrees per second
-    bool droitier = false;                       // scene: no effect
-    engine::Handle<engine::GameObject> pied;     // scene: the foot, whose hinge limits are set here
-    engine::Vec2 WeaponMoove;                    // written by dashing weapons every step
+    float revSpeed = 0;                       // scene: leg turning speed, degrees per second
+    bool droitier = false;                    // scene: no effect
+    engine::Handle<engine::GameObject> pied;  // scene: the foot, whose hinge limits are set here
+    engine::Vec2 WeaponMoove;                 // written by dashing weapons every step
 
     void Awake() override;
     void FixedUpdate() override;

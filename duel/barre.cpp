@@ -44,7 +44,8 @@ void barre::Awake() {
 
 void barre::FreezeHead(const char* name) {
     if (engine::GameObject* head = engine::FindObject(name))
-        if (auto* rb = head->GetComponent<engine::Rigidbody2D>()) rb->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
+        if (auto* rb = head->GetComponent<engine::Rigidbody2D>())
+            rb->SetConstraints(engine::RigidbodyConstraints2D::FreezeAll);
 }
 
 void barre::DisableKillZones() {
@@ -163,13 +164,15 @@ void barre::finPartie(engine::Vec3 pos) {
     if (!cam) return;
     const engine::Vec3 world = cam->ScreenToWorldPoint(pos);
     engine::Collider2D* hit = engine::Physics2D::OverlapPoint(world.xy(), engine::kAllLayers);
-    if (hit && hit->gameObject().name() == duel::name::kReplaySurvival) engine::LoadScene(engine::ActiveScene().name());
+    if (hit && hit->gameObject().name() == duel::name::kReplaySurvival)
+        engine::LoadScene(engine::ActiveScene().name());
 }
 
 void barre::CallEffectBlood(engine::Vec2 pos) {
     const size_t count = std::min<size_t>(effectBlood.size(), 2);
     if (count == 0) return;
-    engine::ParticleSystem* fx = effectBlood[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(count)))].Get();
+    engine::ParticleSystem* fx =
+        effectBlood[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(count)))].Get();
     if (!fx) return;
     const float z = fx->transform().position().z;
     fx->transform().SetPosition(engine::Vec3(pos, z));

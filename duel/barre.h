@@ -28,26 +28,27 @@ class barre final : public engine::Component {
 public:
     // Fields in the game's order ("scene" = set by the scene builder).
     float Hp = 1;
-    float HpMemo = 1;          // Hp as of the previous step
-    float HeightBarre = 1;     // the bar's y scale at creation
+    float HpMemo = 1;                               // Hp as of the previous step
+    float HeightBarre = 1;                          // the bar's y scale at creation
     engine::Handle<engine::GameObject> EndMessage;  // found at creation; not otherwise used
-    bool STOP = false;         // the end of this bar has been handled
-    int32_t timeToReset = 1;   // 200 after a duel end, 0 after a survival end, then down to 1; nothing reads it
-    int32_t chanceAds = 0;     // not used
+    bool STOP = false;                              // the end of this bar has been handled
+    int32_t timeToReset =
+        1;                  // 200 after a duel end, 0 after a survival end, then down to 1; nothing reads it
+    int32_t chanceAds = 0;  // not used
     engine::Handle<engine::ui::Text> score;      // scene: the survival score text
     engine::Handle<engine::ui::Text> highScore;  // not used
-    float TimeRecord = 0;      // survival score: enemies defeated plus their bonuses
-    bool SurvivalModeOff = true;  // scene: set on the bars of duels, clear on a survival bar
-    engine::Handle<barre> AutreJoueurVie;  // scene: the other fighter's bar
-    bool playerOne = false;    // scene: set on the bar whose emptying is a win for player one
+    float TimeRecord = 0;                        // survival score: enemies defeated plus their bonuses
+    bool SurvivalModeOff = true;                 // scene: set on the bars of duels, clear on a survival bar
+    engine::Handle<barre> AutreJoueurVie;        // scene: the other fighter's bar
+    bool playerOne = false;        // scene: set on the bar whose emptying is a win for player one
     int32_t TimeDisappeair = 100;  // steps left of showing the labels
     engine::Handle<engine::SpriteRenderer> TexteVert, TexteRouge;  // scene: the two labels
     engine::Handle<GameManager> OptionPlay;
-    bool RewardActif = false;  // not used
+    bool RewardActif = false;    // not used
     bool RewardDisplay = false;  // set by the survival revival: revive every bar at the next step
     engine::Handle<engine::GameObject> survivalSystem;  // not used
     bool showBloodDripping = false;
-    engine::Handle<engine::GameObject> bloodDripping;   // scene
+    engine::Handle<engine::GameObject> bloodDripping;                 // scene
     std::vector<engine::Handle<engine::ParticleSystem>> effectBlood;  // scene: the first two are used
 
     static constexpr const char* kKeyHighScore = "HighScore";  // float: the best survival score

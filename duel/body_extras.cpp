@@ -21,7 +21,8 @@
 void HeadDirection::Update() {
     const engine::GameObject* player = posPlayer.Get();
     const engine::GameObject* enemy = posEnemy.Get();
-    const float gap = player && enemy ? player->transform().position().x - enemy->transform().position().x : 0.0f;
+    const float gap =
+        player && enemy ? player->transform().position().x - enemy->transform().position().x : 0.0f;
     const float x = joystick ? joystick->RawDirection().x : 0.0f;
     const bool playerFacesLeft = x != 0 ? x < 0 : gap >= 0;
     if (headPlayer) headPlayer->flipX = playerFacesLeft;
@@ -35,9 +36,13 @@ void HeadDirection::Update() {
 
 // ---- BouclierAbility ----
 
-void BouclierAbility::Awake() { baseSize = transform().localScale().x; }
+void BouclierAbility::Awake() {
+    baseSize = transform().localScale().x;
+}
 
-void BouclierAbility::ApplyScale() { transform().SetLocalScale({size, size, size}); }
+void BouclierAbility::ApplyScale() {
+    transform().SetLocalScale({size, size, size});
+}
 
 void BouclierAbility::OnEnable() {
     size = baseSize;

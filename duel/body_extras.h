@@ -26,23 +26,23 @@ struct Collision2D;
 
 class HeadDirection final : public engine::Component {
 public:
-    engine::Handle<engine::GameObject> posPlayer, posEnemy;      // the two fighters
+    engine::Handle<engine::GameObject> posPlayer, posEnemy;        // the two fighters
     engine::Handle<engine::SpriteRenderer> headPlayer, headEnemy;  // their heads
-    engine::Handle<engine::GameObject> dirPet1, dirPet2;         // the pets' holders
-    engine::Handle<engine::Joystick> joystick;                   // the left on-screen stick
-    engine::Vec3 dirPetDefault1{0.8f, 0.8f, 0.8f};               // pet holder facing right
-    engine::Vec3 dirPetDefault2{-0.8f, 0.8f, 0.8f};              // facing left
+    engine::Handle<engine::GameObject> dirPet1, dirPet2;           // the pets' holders
+    engine::Handle<engine::Joystick> joystick;                     // the left on-screen stick
+    engine::Vec3 dirPetDefault1{0.8f, 0.8f, 0.8f};                 // pet holder facing right
+    engine::Vec3 dirPetDefault2{-0.8f, 0.8f, 0.8f};                // facing left
 
     void Update() override;
 };
 
 class BouclierAbility final : public engine::Component {
 public:
-    float sizeBase = 0;       // not used
-    float sizeMax = 6;        // largest size; the controller divides it by 1.4 per raise
-    float size = 0;           // current uniform scale
-    float growFactor = 0.25f; // scene: growth per step
-    float baseSize = 0;       // the bubble's x scale at creation
+    float sizeBase = 0;           // not used
+    float sizeMax = 6;            // largest size; the controller divides it by 1.4 per raise
+    float size = 0;               // current uniform scale
+    float growFactor = 0.25f;     // scene: growth per step
+    float baseSize = 0;           // the bubble's x scale at creation
     bool attackedShield = false;  // hit: growth stopped
     bool reachMaxSize = false;    // grown enough to take hits
 
@@ -57,7 +57,7 @@ private:
 
 class ColideResetJump final : public engine::Component {
 public:
-    bool mutation = true;  // scene: armed
+    bool mutation = true;                         // scene: armed
     engine::Handle<engine::GameObject> Pikkoran;  // the body part that took the pickup
 
     void OnTriggerEnter2D(engine::Collider2D& other) override;
@@ -74,7 +74,7 @@ public:
     float angleRot = 0;  // scene: angle offset of its sprite, degrees
     int32_t time = 0;    // countdown of "fixeJoueur" calls to disappearing
     engine::Handle<engine::GameObject> yeuxNormal, yeuxMort;  // normal and dead eyes
-    engine::Handle<barre> JoueurVIe;  // player one's health bar
+    engine::Handle<barre> JoueurVIe;                          // player one's health bar
 
     void Awake() override;
     void OnEnable() override;

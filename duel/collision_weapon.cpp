@@ -17,9 +17,9 @@
 #include "engine/physics/rigidbody2d.h"
 
 namespace {
-constexpr int32_t kDamageBlockSteps = 5;   // after a hit, no damage for this many more steps
-constexpr int32_t kPushBlockSteps = 10;    // and no push for this many
-constexpr float kMaxBlow = 200;            // cap of the blow strength p = 10 v (v in m/s)
+constexpr int32_t kDamageBlockSteps = 5;  // after a hit, no damage for this many more steps
+constexpr int32_t kPushBlockSteps = 10;   // and no push for this many
+constexpr float kMaxBlow = 200;           // cap of the blow strength p = 10 v (v in m/s)
 }  // namespace
 
 void CollisionWeapon::Awake() {
@@ -40,7 +40,8 @@ void CollisionWeapon::Start() {
     if (!PlayerBout) PlayerBout = engine::FindObject(left ? duel::name::kLeftHand : duel::name::kRightHand);
     if (PlayerBout && !boutDirection_) boutDirection_ = PlayerBout->GetComponent<PlayerDirection>();
     if (!CorpsDeAutreStick)
-        if (engine::GameObject* t = engine::FindObject(left ? duel::name::kRightTorso : duel::name::kLeftTorso))
+        if (engine::GameObject* t =
+                engine::FindObject(left ? duel::name::kRightTorso : duel::name::kLeftTorso))
             CorpsDeAutreStick = t->GetComponent<engine::Rigidbody2D>();
     if (!AutreJoueur)
         if (engine::GameObject* h = engine::FindObject(left ? duel::name::kRightHand : duel::name::kLeftHand))
@@ -115,7 +116,8 @@ void CollisionWeapon::Hit(const engine::Collision2D& c, const HitContext& ctx) {
         barre* bar = part && part->AiPart ? nullptr : AutreJoueur.Get();
         if (bar) {
             bar->Hp -= DamageFor(tag, DAMAGE, ctx);
-            // Blood only where a body was struck: a blade scraping the ground or another blade bleeds nothing.
+            // Blood only where a body was struck: a blade scraping the ground or another blade bleeds
+            // nothing.
             if (hitZone && c.contactCount > 0) bar->CallEffectBlood(c.GetContact(0).point);
         }
     }

@@ -28,8 +28,8 @@ struct Collision2D;
 
 // The mode factors of a hit, as the damage stage reads them.
 struct HitContext {
-    bool survival = false;      // the manager's mode is Survival: 0.4 of the duel value
-    bool storyOpponent = false; // Story mode and the struck bar is the opponent's (its playerOne is set)
+    bool survival = false;       // the manager's mode is Survival: 0.4 of the duel value
+    bool storyOpponent = false;  // Story mode and the struck bar is the opponent's (its playerOne is set)
     float factorHealthStory = 1;
     bool twoPlayerSurvival = false;
 };
@@ -40,25 +40,25 @@ public:
     bool AttackOnlyEnnemy = false;  // scene: count only contacts with the opposing side's bodies
     bool BlueObject = false;        // scene: the weapon belongs to the left fighter
     bool RedObject = false;         // scene: to the right fighter
-    engine::Handle<engine::GameObject> collision;      // scene: the spark placed at a contact point
+    engine::Handle<engine::GameObject> collision;         // scene: the spark placed at a contact point
     engine::Handle<engine::Rigidbody2D> rbAutreCollider;  // the body pushed by the last contact
-    engine::Handle<engine::Rigidbody2D> Membre;        // this weapon's own body: its speed measures the blow
+    engine::Handle<engine::Rigidbody2D> Membre;  // this weapon's own body: its speed measures the blow
     float chocpowerWeapon = 1, chocpowerTete = 1, chocpowerMember = 1, chocpowerSmallMember = 1;  // scene
-    float TimeReCollision = 30;     // push timer: pushes only while below 0
-    engine::Handle<PlayerDirection> DirPlayer;  // not used
-    engine::Handle<engine::GameObject> PlayerBout;     // scene: the hand stunned by a weapon clash
+    float TimeReCollision = 30;                             // push timer: pushes only while below 0
+    engine::Handle<PlayerDirection> DirPlayer;              // not used
+    engine::Handle<engine::GameObject> PlayerBout;          // scene: the hand stunned by a weapon clash
     engine::Handle<engine::Rigidbody2D> CorpsDeAutreStick;  // scene: the opposing torso, pushed by limb hits
-    float attenuation = 0;          // not used
-    engine::Handle<barre> AutreJoueur;  // scene: the opposing fighter's bar
-    float DAMAGE = 0.1f;            // scene: base damage as a share of a full bar
-    int32_t TimeCollision = -1;     // damage timer: damage only while below 0
+    float attenuation = 0;                                  // not used
+    engine::Handle<barre> AutreJoueur;                      // scene: the opposing fighter's bar
+    float DAMAGE = 0.1f;                                    // scene: base damage as a share of a full bar
+    int32_t TimeCollision = -1;                             // damage timer: damage only while below 0
     engine::Handle<engine::AudioSource> source;
-    engine::AudioClipRef CoupArme, CoupArme2, CoupArme3;                // scene: clash sounds
-    engine::AudioClipRef CoupPikkoran1, CoupPikkoran2, CoupPikkoran3;   // scene: body hit sounds
+    engine::AudioClipRef CoupArme, CoupArme2, CoupArme3;               // scene: clash sounds
+    engine::AudioClipRef CoupPikkoran1, CoupPikkoran2, CoupPikkoran3;  // scene: body hit sounds
     engine::Handle<GameManager> gManag;
     engine::Handle<engine::GameObject> gameManager;
     engine::Handle<engine::GameObject> Camera;  // not used
-    float heso = 0.5f;              // mode factor of the damage, rewritten before each use
+    float heso = 0.5f;                          // mode factor of the damage, rewritten before each use
 
     void Awake() override;
     void Start() override;
@@ -73,6 +73,7 @@ public:
 
 private:
     void Spark(engine::Vec2 at);
-    void PlayRandom(const engine::AudioClipRef& a, const engine::AudioClipRef& b, const engine::AudioClipRef& c);
+    void PlayRandom(const engine::AudioClipRef& a, const engine::AudioClipRef& b,
+                    const engine::AudioClipRef& c);
     engine::Handle<PlayerDirection> boutDirection_;  // PlayerBout's controller, cached
 };

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "duel/barre.h"
 #include "duel/duel_context.h"
 #include "duel/game_manager.h"
-#include "duel/barre.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "duel/skinad.h"
@@ -23,7 +23,7 @@
 namespace {
 constexpr int32_t kRatingAfterRounds = 9;  // more kill-zone rounds than this since the match start: rating
 constexpr int32_t kResetSteps = 200;
-constexpr int32_t kFadeOffAt = 40;         // the countdown value at which the scene fades are switched off
+constexpr int32_t kFadeOffAt = 40;  // the countdown value at which the scene fades are switched off
 
 void Show(engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
@@ -44,7 +44,9 @@ void endgame::Awake() {
     ResolveHeads();
 }
 
-void endgame::Start() { ResolveHeads(); }
+void endgame::Start() {
+    ResolveHeads();
+}
 
 void endgame::ResolveHeads() {
     // The arena may be placed before the fighters are built: whatever is missing is looked up again later.
@@ -65,8 +67,10 @@ KillZoneResult endgame::Judge(const engine::GameObject& o, bool trigger) const {
         return KillZoneResult::OpponentWins;
     if (trigger && Bomb && layer == duel::kLayerGhost) {
         const engine::Transform* parent = o.transform().parent();
-        if (parent && parent->gameObject().name() == duel::name::kLeftFighter) return KillZoneResult::OpponentWins;
-        if (parent && parent->gameObject().name() == duel::name::kRightFighter) return KillZoneResult::PlayerOneWins;
+        if (parent && parent->gameObject().name() == duel::name::kLeftFighter)
+            return KillZoneResult::OpponentWins;
+        if (parent && parent->gameObject().name() == duel::name::kRightFighter)
+            return KillZoneResult::PlayerOneWins;
     }
     return KillZoneResult::Nothing;
 }
@@ -75,7 +79,9 @@ void endgame::OnCollisionEnter2D(const engine::Collision2D& c) {
     if (c.gameObject) Touch(*c.gameObject, false);
 }
 
-void endgame::OnTriggerEnter2D(engine::Collider2D& other) { Touch(other.gameObject(), true); }
+void endgame::OnTriggerEnter2D(engine::Collider2D& other) {
+    Touch(other.gameObject(), true);
+}
 
 // Survival has no rounds to end here: the waves go on in one scene. A fallen enemy leaves its round
 // (without scoring), so that the round can still be cleared; a fallen player is down, as when the health
@@ -143,7 +149,8 @@ void endgame::FixedUpdate() {
     if (timeToReset < 2) return;
     --timeToReset;
     if (timeToReset == kFadeOffAt)
-        for (TransisionScene* fade : engine::FindObjectsOfType<TransisionScene>(true)) fade->gameObject().SetActive(false);
+        for (TransisionScene* fade : engine::FindObjectsOfType<TransisionScene>(true))
+            fade->gameObject().SetActive(false);
 }
 
 void endgame::checkTouch(bool btYes) {
@@ -156,4 +163,6 @@ void endgame::checkTouch(bool btYes) {
     }
 }
 
-const char* endgame::GetPackageName() { return engine::Application::identifier.c_str(); }
+const char* endgame::GetPackageName() {
+    return engine::Application::identifier.c_str();
+}

@@ -36,9 +36,9 @@ class endgame final : public engine::Component {
 public:
     engine::Handle<GameManager> GameManag;
     engine::Handle<engine::GameObject> EndMessage;
-    engine::Handle<engine::GameObject> RightJoy, LeftJoy;        // "Right Joystick", "Left Joystick"
-    engine::Handle<engine::Rigidbody2D> rbjoueur1, rbjoueur2;    // the heads "Tete" and "Tete (3)"
-    bool STOP = false;          // this zone has ended a round
+    engine::Handle<engine::GameObject> RightJoy, LeftJoy;      // "Right Joystick", "Left Joystick"
+    engine::Handle<engine::Rigidbody2D> rbjoueur1, rbjoueur2;  // the heads "Tete" and "Tete (3)"
+    bool STOP = false;                                         // this zone has ended a round
     int32_t timeToReset = 1;    // steps since the round end, counted down from 200
     bool doubleObject = false;  // not used
     bool Bomb = false;          // scene: ghost parts (layer 20) count by their owner, on triggers

@@ -32,12 +32,14 @@ const TunableDef kTunables[] = {
     {"mass", "foot", &T::footMass, "kg, each"},
     {"mass", "weapon", &T::weaponMass, "kg of the held melee weapon"},
 
-    {"physics", "gravityScale", &T::gravityScale, "gravity multiplier of every body part (weapon hand excluded)"},
+    {"physics", "gravityScale", &T::gravityScale,
+     "gravity multiplier of every body part (weapon hand excluded)"},
     {"physics", "linearDrag", &T::linearDrag, "linear damping of the body parts, 1/s"},
     {"physics", "angularDrag", &T::angularDrag, "angular damping of the body parts, 1/s"},
     {"physics", "friction", &T::friction, "friction of the body parts' colliders"},
 
-    {"joints", "neckLimit", &T::neckLimit, "head turns at most this far either way from the upper torso, degrees"},
+    {"joints", "neckLimit", &T::neckLimit,
+     "head turns at most this far either way from the upper torso, degrees"},
     {"joints", "waistLimit", &T::waistLimit, "bend between the two torso bodies either way, degrees"},
     {"joints", "shoulderLimit", &T::shoulderLimit, "upper arm against the torso either way, degrees"},
     {"joints", "elbowLimit", &T::elbowLimit, "forearm against the upper arm either way, degrees"},
@@ -53,12 +55,14 @@ const TunableDef kTunables[] = {
      "lift strength of a foot on the ground: the body rises at this + 5.5 m/s while the foot touches"},
     {"feet", "jumpX", &T::jumpX, "sideways part of a foot's lift, m/s"},
     {"feet", "legRevSpeed", &T::legRevSpeed,
-     "leg turning speed of the gait, degrees/s (a leg in phase 1 turns clockwise, in phase 2 counter-clockwise)"},
+     "leg turning speed of the gait, degrees/s (a leg in phase 1 turns clockwise, in phase 2 "
+     "counter-clockwise)"},
 
     {"weapon", "length", &T::weaponLength, "blade length of the held stick, m"},
     {"weapon", "width", &T::weaponWidth, "blade thickness, m"},
     {"weapon", "maniment", &T::maniment, "force pushing the blade along the aim (applied times 0.02 s), N"},
-    {"weapon", "damage", &T::damage, "DAMAGE: base share of a full bar (head /1.2, weak point /1.5, limb /2)"},
+    {"weapon", "damage", &T::damage,
+     "DAMAGE: base share of a full bar (head /1.2, weak point /1.5, limb /2)"},
     {"weapon", "chocpowerWeapon", &T::chocpowerWeapon, "push strength of a weapon clash, N per point"},
     {"weapon", "chocpowerTete", &T::chocpowerTete, "push strength of a head hit, N per point and metre"},
     {"weapon", "chocpowerMember", &T::chocpowerMember, "push strength of a limb hit, N per point and metre"},
@@ -66,10 +70,11 @@ const TunableDef kTunables[] = {
      "push strength of a weak-point (torso) hit, N per point and metre"},
 };
 
-
 }  // namespace
 
-std::span<const TunableDef> FighterTunables() { return kTunables; }
+std::span<const TunableDef> FighterTunables() {
+    return kTunables;
+}
 
 FighterTuning ParseFighterTuning(const std::string& json, std::vector<std::string>* problems) {
     return engine::ParseTunables<FighterTuning>(json, kTunables, problems);

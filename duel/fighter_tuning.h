@@ -84,9 +84,10 @@ using TunableDef = engine::Tunable<FighterTuning>;
 // Every tunable, in file order.
 std::span<const TunableDef> FighterTunables();
 
-// Reads `json` (the text of assets/fighter.json): { group: { key: { "value": v, "default": d, "meaning": m } } }.
-// A missing entry, or a value that is not a finite number, keeps the default; each such fall-back, and every
-// key the table does not know, adds a line to `problems` (when given). Invalid JSON keeps every default.
+// Reads `json` (the text of assets/fighter.json): { group: { key: { "value": v, "default": d, "meaning": m }
+// } }. A missing entry, or a value that is not a finite number, keeps the default; each such fall-back, and
+// every key the table does not know, adds a line to `problems` (when given). Invalid JSON keeps every
+// default.
 FighterTuning ParseFighterTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
 
 // The asset's tuning, read once and kept (problems are logged). A missing asset gives the defaults.

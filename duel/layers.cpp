@@ -11,9 +11,9 @@ namespace duel {
 namespace {
 
 // The layers of the table; every pair among them that is not listed here never touches.
-constexpr int kTableLayers[] = {kLayerLeftBody,   kLayerLeftWeapon, kLayerGround,   kLayerRightBody,
-                                kLayerRightWeapon, kLayerKillZone,  kLayerHookSurface, kLayerLeftBoot,
-                                kLayerRightBoot,  kLayerGhost};
+constexpr int kTableLayers[] = {kLayerLeftBody,    kLayerLeftWeapon, kLayerGround,      kLayerRightBody,
+                                kLayerRightWeapon, kLayerKillZone,   kLayerHookSurface, kLayerLeftBoot,
+                                kLayerRightBoot,   kLayerGhost};
 
 constexpr std::pair<int, int> kCollidingPairs[] = {
     // The two sides' bodies push each other; each side's weapons and boots hit the other side's bodies,

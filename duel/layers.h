@@ -29,9 +29,10 @@ namespace duel {
 
 // ---- layers (0..31) ----
 inline constexpr int kLayerDefault = 0;
-inline constexpr int kLayerLeftBody = 8;      // body parts of the left fighter (player one); both humans in two-player survival
-inline constexpr int kLayerLeftWeapon = 9;    // the left fighter's weapons and the effectors they carry
-inline constexpr int kLayerGround = 10;       // the arena's ground and props; ground objects carry the tag "sol"
+inline constexpr int kLayerLeftBody =
+    8;  // body parts of the left fighter (player one); both humans in two-player survival
+inline constexpr int kLayerLeftWeapon = 9;  // the left fighter's weapons and the effectors they carry
+inline constexpr int kLayerGround = 10;  // the arena's ground and props; ground objects carry the tag "sol"
 inline constexpr int kLayerRightBody = 11;    // body parts of the right fighter and of survival enemies
 inline constexpr int kLayerRightWeapon = 12;  // the right fighter's weapons and their effectors
 inline constexpr int kLayerKillZone = 13;     // kill-zone colliders (triggers)
@@ -45,10 +46,12 @@ struct LayerName {
     const char* name;
 };
 inline constexpr LayerName kLayerNames[] = {
-    {kLayerDefault, "Default"},         {kLayerLeftBody, "LeftBody"},     {kLayerLeftWeapon, "LeftWeapon"},
-    {kLayerGround, "Ground"},           {kLayerRightBody, "RightBody"},   {kLayerRightWeapon, "RightWeapon"},
-    {kLayerKillZone, "KillZone"},       {kLayerHookSurface, "HookSurface"}, {kLayerLeftBoot, "LeftBoot"},
-    {kLayerRightBoot, "RightBoot"},     {kLayerGhost, "Ghost"},
+    {kLayerDefault, "Default"},       {kLayerLeftBody, "LeftBody"},
+    {kLayerLeftWeapon, "LeftWeapon"}, {kLayerGround, "Ground"},
+    {kLayerRightBody, "RightBody"},   {kLayerRightWeapon, "RightWeapon"},
+    {kLayerKillZone, "KillZone"},     {kLayerHookSurface, "HookSurface"},
+    {kLayerLeftBoot, "LeftBoot"},     {kLayerRightBoot, "RightBoot"},
+    {kLayerGhost, "Ghost"},
 };
 
 // True when the matrix above lets the two layers collide (symmetric). Layers outside the table collide with
@@ -61,31 +64,31 @@ void RegisterDuelLayers();
 
 // ---- tags ----
 namespace tag {
-inline constexpr const char* kWeapon = "arme";         // a weapon part: clashes, stuns torsos, shrinks a shield
-inline constexpr const char* kHead = "tete";           // hit zone: a head
+inline constexpr const char* kWeapon = "arme";  // a weapon part: clashes, stuns torsos, shrinks a shield
+inline constexpr const char* kHead = "tete";    // hit zone: a head
 inline constexpr const char* kWeakPoint = "pointfaible";  // hit zone: the torso bodies (with the balance)
-inline constexpr const char* kLimb = "membre";         // hit zone: a limb
-inline constexpr const char* kGround = "sol";          // ground feet take off from
-inline constexpr const char* kBouncy = "rebond";       // bouncy ground: feet bounce higher
-inline constexpr const char* kWall = "mur";            // surfaces a hook sticks to
+inline constexpr const char* kLimb = "membre";            // hit zone: a limb
+inline constexpr const char* kGround = "sol";             // ground feet take off from
+inline constexpr const char* kBouncy = "rebond";          // bouncy ground: feet bounce higher
+inline constexpr const char* kWall = "mur";               // surfaces a hook sticks to
 inline constexpr const char* kBlue = "blue";
 inline constexpr const char* kRed = "red";
-inline constexpr const char* kHome = "home";           // buttons of the older set-up menu: no duel object uses
-inline constexpr const char* kPlayer1 = "Player1";     // these three, the carrier's touch dispatch acts on them
+inline constexpr const char* kHome = "home";        // buttons of the older set-up menu: no duel object uses
+inline constexpr const char* kPlayer1 = "Player1";  // these three, the carrier's touch dispatch acts on them
 inline constexpr const char* kPlayer2 = "Player2";
 }  // namespace tag
 
 // ---- fixed object names found by name at run time ----
 namespace name {
-inline constexpr const char* kLeftFighter = "Perso";        // root of the left fighter
-inline constexpr const char* kRightFighter = "Perso 2";     // root of the right fighter
+inline constexpr const char* kLeftFighter = "Perso";     // root of the left fighter
+inline constexpr const char* kRightFighter = "Perso 2";  // root of the right fighter
 inline constexpr const char* kLeftHead = "Tete";
 inline constexpr const char* kRightHead = "Tete (3)";
-inline constexpr const char* kLeftTorso = "Corps";          // the left fighter's two torso bodies
+inline constexpr const char* kLeftTorso = "Corps";  // the left fighter's two torso bodies
 inline constexpr const char* kLeftTorso2 = "Corps 2";
-inline constexpr const char* kRightTorso = "Corps d";       // the right fighter's two torso bodies
+inline constexpr const char* kRightTorso = "Corps d";  // the right fighter's two torso bodies
 inline constexpr const char* kRightTorso2 = "Corps 2 d";
-inline constexpr const char* kLeftHand = "bout";            // weapon hands carrying PlayerDirection
+inline constexpr const char* kLeftHand = "bout";  // weapon hands carrying PlayerDirection
 inline constexpr const char* kRightHand = "bout2";
 inline constexpr const char* kGameManager = "GameManager";
 inline constexpr const char* kSoundEffect = "SoundEffect";  // audio source of jumps and shields

@@ -23,7 +23,9 @@ engine::Vec2 SectionOrigin() {
     return {0, 0};
 }
 
-UIGamePlayManager* Interface() { return engine::FindObjectOfType<UIGamePlayManager>(true); }
+UIGamePlayManager* Interface() {
+    return engine::FindObjectOfType<UIGamePlayManager>(true);
+}
 
 }  // namespace
 
@@ -82,7 +84,8 @@ void MapSurvivalManager::CreateMap(int index) {
         return;
     }
     if (index < 0 || index >= count) {
-        if (index != -1) engine::log::Warn("MapSurvivalManager: no section " + std::to_string(index) + "; drawing one");
+        if (index != -1)
+            engine::log::Warn("MapSurvivalManager: no section " + std::to_string(index) + "; drawing one");
         index = engine::Random::Range(0, count);
     }
     currentMap = index;
@@ -146,7 +149,9 @@ void MapSurvivalManager::CreateAI() {
     if (content)
         for (const auto& p : content->listPosCreateAI)
             if (p) points.push_back(p.Get());
-    if (points.empty()) engine::log::Warn("MapSurvivalManager: the section has no spawn points; enemies appear at its origin");
+    if (points.empty())
+        engine::log::Warn(
+            "MapSurvivalManager: the section has no spawn points; enemies appear at its origin");
 
     for (int level = 1; level <= row->numberAI; ++level)
         for (int n = 0; n < row->enemiesPerLevel; ++n) {
@@ -154,7 +159,9 @@ void MapSurvivalManager::CreateAI() {
             if (!ai) continue;
             engine::Vec3 at = section ? section->transform().position() : engine::Vec3{};
             if (!points.empty())
-                at = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]->transform().position();
+                at = points[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(points.size())))]
+                         ->transform()
+                         .position();
             ai->transform().SetPosition(at);
             if (AISurvival* s = ai->GetComponent<AISurvival>()) s->ResetHP();
             ai->SetActive(true);
@@ -182,7 +189,8 @@ void MapSurvivalManager::NextRound() {
 
 void MapSurvivalManager::RemoveAIListCurrentRound(engine::GameObject& ai) {
     const auto before = listAiCurrentRound.size();
-    std::erase_if(listAiCurrentRound, [&](const engine::Handle<engine::GameObject>& h) { return h.Get() == &ai; });
+    std::erase_if(listAiCurrentRound,
+                  [&](const engine::Handle<engine::GameObject>& h) { return h.Get() == &ai; });
     // An enemy that is not in the round (already removed, or a stray template) changes nothing.
     if (listAiCurrentRound.size() == before) return;
     ShowCount(textCurrentEnemy.Get(), listAiCurrentRound.size());

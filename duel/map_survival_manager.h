@@ -34,7 +34,16 @@ class barre;
 enum class TypeItem { Heal = 0, Shield = 1 };
 
 enum class LevelEnemySurvival {
-    HP1 = 0, HP2, HP3, HP4, HP5, HP6, HP7, HP8, HP_Boss1, HP_Boss2,
+    HP1 = 0,
+    HP2,
+    HP3,
+    HP4,
+    HP5,
+    HP6,
+    HP7,
+    HP8,
+    HP_Boss1,
+    HP_Boss2,
 };
 
 // One row of the round table, as the game names it.
@@ -56,15 +65,15 @@ public:
     static constexpr float kHealAmount = 0.15f;      // a heal pickup's gain of health (full is 1)
 
     // Fields in the game's order ("scene" = set by the scene builder).
-    std::vector<engine::Handle<engine::GameObject>> listMapSurvival;  // scene: the map sections
-    std::vector<engine::Handle<engine::GameObject>> listTemplateAI;   // scene: element level - 1 per level
-    std::string textCustomMap;                                        // scene: the round table's text
-    std::vector<CustomMap> customMap;                                 // the table's usable rows
-    std::vector<ListAISurvival> listAISurvival;                       // scene: the pools per level
+    std::vector<engine::Handle<engine::GameObject>> listMapSurvival;     // scene: the map sections
+    std::vector<engine::Handle<engine::GameObject>> listTemplateAI;      // scene: element level - 1 per level
+    std::string textCustomMap;                                           // scene: the round table's text
+    std::vector<CustomMap> customMap;                                    // the table's usable rows
+    std::vector<ListAISurvival> listAISurvival;                          // scene: the pools per level
     std::vector<engine::Handle<engine::GameObject>> listAiCurrentRound;  // the round's enemies still in it
-    engine::Handle<engine::ui::Text> textCurrentEnemy;  // scene: enemies of the round left
-    engine::Handle<engine::ui::Text> textSumEnemy;      // scene: enemies the round started with
-    engine::Handle<barre> hpPlayer;                     // scene: player one's bar
+    engine::Handle<engine::ui::Text> textCurrentEnemy;                   // scene: enemies of the round left
+    engine::Handle<engine::ui::Text> textSumEnemy;            // scene: enemies the round started with
+    engine::Handle<barre> hpPlayer;                           // scene: player one's bar
     engine::Handle<engine::GameObject> itemHeal, itemShield;  // scene: the two pickups
     int32_t currentMap = 0;
     int32_t currentRound = 1;
@@ -116,7 +125,7 @@ class ContentMapSurvival final : public engine::Component {
 public:
     // Objects stand in for transforms (a transform is its object's): only their positions are read.
     std::vector<engine::Handle<engine::GameObject>> listPosCreateAI;  // scene: enemy spawn points
-    engine::Handle<engine::GameObject> posItemHeal, posItemShield;     // scene: pickup anchors
+    engine::Handle<engine::GameObject> posItemHeal, posItemShield;    // scene: pickup anchors
 };
 
 // A pickup: taken by player one's body (layer 8, parent "Perso"); player two cannot take it.
@@ -141,10 +150,10 @@ public:
 // effects on. Nothing in the game calls it yet; a boss template may.
 class LoadSkinBossSurvival final : public engine::Component {
 public:
-    engine::Handle<engine::SpriteRenderer> sprHead, than, than1, taytrai, taytrai1, tayphai, tayphai1, chantrai,
-        chantrai1, chanphai, chanphai1;  // scene
-    std::string charAtlas = "characters";                       // scene: the sprite sheet of character parts
-    engine::Handle<engine::GameObject> wonderHair;              // scene
+    engine::Handle<engine::SpriteRenderer> sprHead, than, than1, taytrai, taytrai1, tayphai, tayphai1,
+        chantrai, chantrai1, chanphai, chanphai1;   // scene
+    std::string charAtlas = "characters";           // scene: the sprite sheet of character parts
+    engine::Handle<engine::GameObject> wonderHair;  // scene
     std::vector<engine::Handle<engine::GameObject>> listFxNaruto, listFxLuffy, listFxGoku;  // scene
 
     void LoadSkin(const std::string& id);
@@ -162,7 +171,8 @@ public:
     float escalieStablerHauteur = 1.5f;
     float separationEntreElement = 17.66f;
     float separationEntreElement1 = 0, separationEntreElement2 = 0, separationEntreElement3 = 0;
-    float separationHauteurElement1 = 20.6f, separationHauteurElement2 = 35.6f, separationHauteurElement3 = 50.6f;
+    float separationHauteurElement1 = 20.6f, separationHauteurElement2 = 35.6f,
+          separationHauteurElement3 = 50.6f;
     float positionDoc1 = 1.5f;
     float positionfx1 = 15, positionfx2 = 30, positionfx3 = 45;
     int32_t NumberReset = 1;

@@ -24,7 +24,8 @@ void PlainMeleeWeapon::Start() {
             gameObject().SetActive(false);
             return;
         }
-    if (PlayerDirection* pd = DirPlayer.Get(); pd && !PlayerOneOrTwo && !pd->scriptWeapon) pd->scriptWeapon = this;
+    if (PlayerDirection* pd = DirPlayer.Get(); pd && !PlayerOneOrTwo && !pd->scriptWeapon)
+        pd->scriptWeapon = this;
 }
 
 Vec2 PlainMeleeWeapon::RawAim(bool& touching) const {

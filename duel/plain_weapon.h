@@ -21,16 +21,16 @@ class Rigidbody2D;
 
 class PlainMeleeWeapon final : public IActionWeapon {
 public:
-    bool PlayerOneOrTwo = false;                 // false: the left fighter's
-    engine::Handle<PlayerDirection> DirPlayer;   // the side's controller (the prefab sets it)
-    engine::Handle<engine::Rigidbody2D> rb;      // its own body
+    bool PlayerOneOrTwo = false;                // false: the left fighter's
+    engine::Handle<PlayerDirection> DirPlayer;  // the side's controller (the prefab sets it)
+    engine::Handle<engine::Rigidbody2D> rb;     // its own body
     engine::Handle<engine::Joystick> leftJoystick, rightJoystick;  // found when unset
-    float maniment = 3000;                       // N: push toward the aim, applied times 0.02 s a step
-    float thrust = 40;                           // N s: the special's impulse along the last aim
-    engine::Vec2 direction;                      // this step's aim: unit length or zero
-    engine::Vec2 Power{1, 0};                    // the last non-zero aim
-    int32_t timeFirsAtt = 0;                     // steps since the round started
-    bool PowerhitReady = false;                  // a flick is armed
+    float maniment = 3000;       // N: push toward the aim, applied times 0.02 s a step
+    float thrust = 40;           // N s: the special's impulse along the last aim
+    engine::Vec2 direction;      // this step's aim: unit length or zero
+    engine::Vec2 Power{1, 0};    // the last non-zero aim
+    int32_t timeFirsAtt = 0;     // steps since the round started
+    bool PowerhitReady = false;  // a flick is armed
 
     static constexpr int32_t kArmingSteps = 100;  // no flick in a round's first 2 s
 

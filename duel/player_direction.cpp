@@ -27,14 +27,14 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kStep = 0.02f;             // the fixed physics step the formulas are written for, s
-constexpr int32_t kGaugeFires = 45;        // steps of holding up or down before the jump or shield
-constexpr int32_t kGroundMemory = 30;      // the gauge works only while ColTime is above this
-constexpr float kUp = 0.7f, kDown = -0.8f; // stick thresholds of the gauge
-constexpr float kJumpImpulse = 175;        // N s along the direction, gauge jump
-constexpr float kButtonJumpImpulse = 160;  // N s straight up, jump button
-constexpr float kShieldWeakening = 1.4f;   // each raise divides the shield's lifetime and size by this
-constexpr int32_t kShieldRestore = 100;    // steps down that restore a full shield
+constexpr float kStep = 0.02f;              // the fixed physics step the formulas are written for, s
+constexpr int32_t kGaugeFires = 45;         // steps of holding up or down before the jump or shield
+constexpr int32_t kGroundMemory = 30;       // the gauge works only while ColTime is above this
+constexpr float kUp = 0.7f, kDown = -0.8f;  // stick thresholds of the gauge
+constexpr float kJumpImpulse = 175;         // N s along the direction, gauge jump
+constexpr float kButtonJumpImpulse = 160;   // N s straight up, jump button
+constexpr float kShieldWeakening = 1.4f;    // each raise divides the shield's lifetime and size by this
+constexpr int32_t kShieldRestore = 100;     // steps down that restore a full shield
 
 // Defaults of the carrier when a scene has none (tests, tools): a one-player match at level 1.
 struct CarrierView {
@@ -86,7 +86,9 @@ AiBand PickAiBand(const AiWeights& w, int32_t a) {
     return AiBand::Idle;
 }
 
-bool PlayerDirection::TwoHand() const { return GameParameter::controllVersion == ControllVersion::TwoHand; }
+bool PlayerDirection::TwoHand() const {
+    return GameParameter::controllVersion == ControllVersion::TwoHand;
+}
 
 void PlayerDirection::Awake() {
     PauseCherche = 1;
@@ -110,7 +112,8 @@ void PlayerDirection::Awake() {
     Method("lul", [this] { lul(); });
     if (AI) {
         if (carrier.AiLevel < 1 || carrier.AiLevel > 9)
-            engine::log::Warn("computer level " + std::to_string(carrier.AiLevel) + " is outside 1..9; clamped");
+            engine::log::Warn("computer level " + std::to_string(carrier.AiLevel) +
+                              " is outside 1..9; clamped");
         Level = std::clamp(carrier.AiLevel, 1, 9);
         const AiWeights w = AiWeights::ForLevel(Level);
         R_Cherche = w.R_Cherche;
@@ -159,11 +162,16 @@ Vec2 PlayerDirection::RawDirection() {
         engine::GameObject* aim = target.Get();
         if (!aim) {
             // The left fighter played by the computer (AI against AI) goes for the right fighter.
-            if (!PlayerOneOrTwo) aim = corpsRight_.Get();
-            else if (!carrier.TwoPlayerSurvival) aim = corpsLeft_.Get();
-            else if (AiSuivrePlayer == 0) aim = corpsLeft_.Get();
-            else if (AiSuivrePlayer == 1) aim = corpsRight_.Get();
-            else return direction;
+            if (!PlayerOneOrTwo)
+                aim = corpsRight_.Get();
+            else if (!carrier.TwoPlayerSurvival)
+                aim = corpsLeft_.Get();
+            else if (AiSuivrePlayer == 0)
+                aim = corpsLeft_.Get();
+            else if (AiSuivrePlayer == 1)
+                aim = corpsRight_.Get();
+            else
+                return direction;
         }
         if (!aim || !rb) return direction;
         const engine::Vec3 from = transform().position();
@@ -174,9 +182,12 @@ Vec2 PlayerDirection::RawDirection() {
         return {d.x / len, d.y / len};
     }
     const engine::Joystick* stick = nullptr;
-    if (PlayerOneOrTwo) stick = rightJoystick.Get();
-    else if (carrier.OnePlayer && !carrier.LeftUser) stick = rightJoystick.Get();
-    else stick = leftJoystick.Get();
+    if (PlayerOneOrTwo)
+        stick = rightJoystick.Get();
+    else if (carrier.OnePlayer && !carrier.LeftUser)
+        stick = rightJoystick.Get();
+    else
+        stick = leftJoystick.Get();
     if (!stick) return {};
     // The left stick is read raw (its input vector), the right one through its direction, as the weapons do.
     return stick == leftJoystick.Get() ? stick->RawDirection() : stick->Direction();
@@ -245,8 +256,8 @@ void PlayerDirection::FixedUpdate() {
                 if (RelativeCorpsPoint) Shield->transform().SetPosition(RelativeCorpsPoint->position());
                 float sizeMax = kShieldSize;
                 if (shieldTimer_)
-                    shieldTimer_->timeToDesactive =
-                        static_cast<int32_t>(static_cast<float>(shieldTimer_->timeToDesactive) / kShieldWeakening);
+                    shieldTimer_->timeToDesactive = static_cast<int32_t>(
+                        static_cast<float>(shieldTimer_->timeToDesactive) / kShieldWeakening);
                 if (shieldBubble_) {
                     shieldBubble_->sizeMax /= kShieldWeakening;
                     sizeMax = shieldBubble_->sizeMax;
@@ -343,7 +354,8 @@ void PlayerDirection::lul() {
 void PlayerDirection::Jump() {
     if (ColTime <= kGroundMemory || !jumpIsReady) return;
     if (direction == Vec2{}) direction = {0, 1};
-    if (RelativeCorpsPoint) RelativeCorpsPoint->AddForce({0, kButtonJumpImpulse}, engine::ForceMode2D::Impulse);
+    if (RelativeCorpsPoint)
+        RelativeCorpsPoint->AddForce({0, kButtonJumpImpulse}, engine::ForceMode2D::Impulse);
     if (source && PowerJump) source->PlayOneShot(PowerJump);
     StartCoroutine(CoolDownJump());
 }
@@ -385,9 +397,13 @@ void PlayerDirection::ShowFxFireBulletTeemo(float dame) {
     StartCoroutine(Fire(dame));
 }
 
-void PlayerDirection::HitDameQuyKiem(float dame) { StartCoroutine(Fire(dame)); }
+void PlayerDirection::HitDameQuyKiem(float dame) {
+    StartCoroutine(Fire(dame));
+}
 
-void PlayerDirection::PlusHealQuyKiem(float dame) { StartCoroutine(HealQuyKiem(dame)); }
+void PlayerDirection::PlusHealQuyKiem(float dame) {
+    StartCoroutine(HealQuyKiem(dame));
+}
 
 void PlayerDirection::PlusHeal(float heal) {
     // A heal never revives an empty bar, and never fills it past full (a bar drawn longer than its frame

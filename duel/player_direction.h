@@ -8,8 +8,8 @@
 // It also carries the burns and heals over time that some bullets start on a fighter.
 //
 // A computer side decides every 0.5 s (the repeating call "lul") among seek, wander, shield, jump and idle,
-// weighted by its level 1..9; a seek may become an attack by a one-step zero direction, which the weapon reads
-// as a released stick. Counters count physics steps, except the attack button's refill (200 frames).
+// weighted by its level 1..9; a seek may become an attack by a one-step zero direction, which the weapon
+// reads as a released stick. Counters count physics steps, except the attack button's refill (200 frames).
 
 #include <cstdint>
 
@@ -60,43 +60,43 @@ public:
     // Fields in the game's order ("scene" = set by the prefab or the scene builder).
     engine::Handle<engine::GameObject> target;  // scene: aim here instead of at the torso found by name
     engine::Handle<GameManager> SkinChoose;
-    engine::Vec2 direction;                      // this step's direction: unit length or zero (times ability)
-    float speed = 4;                             // scene: hand speed, m/s
-    engine::Handle<engine::Rigidbody2D> rb;      // scene: the hand's body
+    engine::Vec2 direction;                  // this step's direction: unit length or zero (times ability)
+    float speed = 4;                         // scene: hand speed, m/s
+    engine::Handle<engine::Rigidbody2D> rb;  // scene: the hand's body
     engine::Handle<engine::Joystick> leftJoystick, rightJoystick;  // scene
-    bool PlayerOneOrTwo = false;                 // scene: false left fighter, true right fighter
+    bool PlayerOneOrTwo = false;  // scene: false left fighter, true right fighter
     bool AI = false;
-    float Devx = 0, Devy = 0;                    // deviations added before normalising
-    int32_t PowerWeapon = 0;                     // computer: steps of zero direction left
-    int32_t Charge = 0;                          // computer: steps before it starts aiming (scene)
-    float stunBras = 0;                          // while above 1 the hand is not moved; / 1.4 a step
+    float Devx = 0, Devy = 0;  // deviations added before normalising
+    int32_t PowerWeapon = 0;   // computer: steps of zero direction left
+    int32_t Charge = 0;        // computer: steps before it starts aiming (scene)
+    float stunBras = 0;        // while above 1 the hand is not moved; / 1.4 a step
     engine::Handle<engine::Rigidbody2D> RelativeCorpsPoint;  // scene: the torso for jumps and the shield
     int32_t Level = 1;
-    float DirectionHaut = 1;                     // 1 while the feet touched ground within 100 steps, else 0
-    int32_t ColTime = 0;                         // steps left of ground memory (the feet set 100)
-    bool AiMaster = false;                       // scene: always computer-controlled
-    int32_t AiSuivrePlayer = 0;                  // two-player survival: 0 follow "Corps", 1 "Corps d"
-    int32_t AbilityControl = 0;                  // gauge: steps held up or down
-    int32_t timeShield = 0;                      // steps left of holding the torso still after a shield
-    engine::Handle<engine::GameObject> Shield;   // scene: the shield bubble
+    float DirectionHaut = 1;                    // 1 while the feet touched ground within 100 steps, else 0
+    int32_t ColTime = 0;                        // steps left of ground memory (the feet set 100)
+    bool AiMaster = false;                      // scene: always computer-controlled
+    int32_t AiSuivrePlayer = 0;                 // two-player survival: 0 follow "Corps", 1 "Corps d"
+    int32_t AbilityControl = 0;                 // gauge: steps held up or down
+    int32_t timeShield = 0;                     // steps left of holding the torso still after a shield
+    engine::Handle<engine::GameObject> Shield;  // scene: the shield bubble
     engine::Handle<engine::SpriteRenderer> AbilityBarre;  // scene: the gauge bar
-    float lol = 0;                               // the gauge bar's last fill
-    int32_t ShieldIntensity = 40;                // steps the shield has been down since its last raise
+    float lol = 0;                                        // the gauge bar's last fill
+    int32_t ShieldIntensity = 40;  // steps the shield has been down since its last raise
     engine::Handle<engine::AudioSource> source;
     engine::AudioClipRef PowerJump, PowerBlock;  // scene
     bool IsHuman = true;                         // scene: has the gauge and the weighted decisions
     float PauseCherche = 1;                      // multiplies the hand's movement
     float ability = 1;                           // multiplies the direction; 0 for one step = an attack
     int32_t R_Cherche = 0, R_Random = 0, R_Shield = 0, R_Jump = 0, R_Ability = 0, R_Rienfaire = 0;
-    engine::Handle<engine::ui::Image> imagesAttackFill;  // scene: radial fill of the attack button
+    engine::Handle<engine::ui::Image> imagesAttackFill;           // scene: radial fill of the attack button
     engine::Handle<engine::ui::Button> buttonAttack, buttonJump;  // scene: player one's two-hand buttons
-    int32_t currentTimeCooldownAttack = 0;       // frames since the attack button was used
+    int32_t currentTimeCooldownAttack = 0;                        // frames since the attack button was used
     bool attackIsReady = true, jumpIsReady = true;
-    int32_t countJump = 0;                       // not used
+    int32_t countJump = 0;                                      // not used
     engine::Handle<IActionWeapon> scriptWeapon, scriptWeapon2;  // bound at duel start (left fighter)
-    bool AiPause = false;                        // while set the physics step does nothing
-    engine::Handle<engine::GameObject> fxFire, fxTeemo;  // scene: burn effects
-    engine::Handle<barre> m_HP;                  // scene: this fighter's health bar
+    bool AiPause = false;                                       // while set the physics step does nothing
+    engine::Handle<engine::GameObject> fxFire, fxTeemo;         // scene: burn effects
+    engine::Handle<barre> m_HP;                                 // scene: this fighter's health bar
     bool isFireLeblanc = false, isFireTeemo = false;
 
     // The shield after its raises: lifetime (steps) and size of a fully restored shield.

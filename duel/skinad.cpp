@@ -173,11 +173,14 @@ void skinad::Blast(const engine::Collision2D& c) {
                 b->gameObject().SetActive(false);
                 b->gameObject().SetActive(true);
                 if (effector)
-                    if (auto* pe = effector->GetComponent<engine::PointEffector2D>()) pe->SetForceMagnitude(kBlastForce);
+                    if (auto* pe = effector->GetComponent<engine::PointEffector2D>())
+                        pe->SetForceMagnitude(kBlastForce);
                 b->transform().SetPosition(engine::Vec3(at, 0));
             }
             const int pick = engine::Random::Range(0, 3);
-            const engine::AudioClipRef& clip = pick == 0 ? CoupPikkoran1 : pick == 1 ? CoupPikkoran2 : CoupPikkoran3;
+            const engine::AudioClipRef& clip = pick == 0   ? CoupPikkoran1
+                                               : pick == 1 ? CoupPikkoran2
+                                                           : CoupPikkoran3;
             if (source && clip) source->PlayOneShot(clip);
         }
     }

@@ -33,7 +33,8 @@ void Report(std::vector<std::string>* problems, size_t row, const std::string& w
 
 }  // namespace
 
-std::vector<SurvivalRound> ParseSurvivalRoundTable(std::string_view text, std::vector<std::string>* problems) {
+std::vector<SurvivalRound> ParseSurvivalRoundTable(std::string_view text,
+                                                   std::vector<std::string>* problems) {
     std::vector<SurvivalRound> rounds;
     size_t rowNumber = 0;
     size_t start = 0;
@@ -53,7 +54,8 @@ std::vector<SurvivalRound> ParseSurvivalRoundTable(std::string_view text, std::v
         }
         const size_t comma = row.find(',');
         if (comma == std::string_view::npos) {
-            Report(problems, rowNumber, "expected two numbers separated by a comma: \"" + std::string(row) + "\"");
+            Report(problems, rowNumber,
+                   "expected two numbers separated by a comma: \"" + std::string(row) + "\"");
         } else {
             const std::string_view second = row.substr(comma + 1);
             const auto numberAI = ParseInt(row.substr(0, comma));

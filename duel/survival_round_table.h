@@ -15,9 +15,9 @@ inline constexpr int kSurvivalEnemyLevels = 10;
 inline constexpr int kMaxSurvivalEnemiesPerRound = 200;
 
 struct SurvivalRound {
-    int numberAI = 1;        // enemy levels in the round, 1..numberAI
-    int SumAttackRound = 1;  // the round's strength: an enemy of level L counts L
-    int enemiesPerLevel = 1; // SumAttackRound / (1 + ... + numberAI); always at least 1
+    int numberAI = 1;         // enemy levels in the round, 1..numberAI
+    int SumAttackRound = 1;   // the round's strength: an enemy of level L counts L
+    int enemiesPerLevel = 1;  // SumAttackRound / (1 + ... + numberAI); always at least 1
     int TotalEnemies() const { return enemiesPerLevel * numberAI; }
 };
 

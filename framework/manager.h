@@ -30,26 +30,26 @@ public:
     static constexpr const char* kTypeName = "Manager";
 
     // Preference keys of the manager.
-    static constexpr const char* kKeyFirstTime = "FirstTime2";      // int 1 once a record exists
-    static constexpr const char* kKeyAddPet = "AddPet";             // int 1 once the record has its pets
-    static constexpr const char* kKeyDataStory = "data_storymode";  // story progress (JSON)
+    static constexpr const char* kKeyFirstTime = "FirstTime2";        // int 1 once a record exists
+    static constexpr const char* kKeyAddPet = "AddPet";               // int 1 once the record has its pets
+    static constexpr const char* kKeyDataStory = "data_storymode";    // story progress (JSON)
     static constexpr const char* kKeyDataTracking = "data_tracking";  // play statistics (JSON)
-    static constexpr const char* kKeyEndStory = "end_story";        // int 1 once the last story level is won
-    static constexpr const char* kAvatarFile = "avatarfb.png";      // social avatar in the data folder
+    static constexpr const char* kKeyEndStory = "end_story";    // int 1 once the last story level is won
+    static constexpr const char* kAvatarFile = "avatarfb.png";  // social avatar in the data folder
     static constexpr const char* kGamePlayScene = "GamePlay";
 
     // Values set on the scene object; the first scene reads them from assets/manager_settings.json.
     // Id lists may only grow at their end: saved unlocks and statistics are matched by list position.
     struct Setting {
         std::string idCharacterDefault = "char_default";  // the character a new record starts with (unlocked)
-        int32_t idWeaponDefault = 0;             // a new record's weapon card (0-based)
-        int32_t idWeaponGameplayDefault = 1;     // a new record's duel weapon id (card + 1; 0 = random)
-        int32_t coinDefault = 0;                 // starting coins
-        int32_t gemDefault = 0;                  // starting gems
-        int32_t totalWeapon = 40;                // weapon entries of a new record
-        int32_t totalFirstUnlockWeapon = 1;      // how many of them start unlocked (the first ones)
-        int32_t totalEnemyStory = 10;            // levels per story world map
-        int32_t totalWorldMapStory = 1;          // story world maps
+        int32_t idWeaponDefault = 0;                      // a new record's weapon card (0-based)
+        int32_t idWeaponGameplayDefault = 1;          // a new record's duel weapon id (card + 1; 0 = random)
+        int32_t coinDefault = 0;                      // starting coins
+        int32_t gemDefault = 0;                       // starting gems
+        int32_t totalWeapon = 40;                     // weapon entries of a new record
+        int32_t totalFirstUnlockWeapon = 1;           // how many of them start unlocked (the first ones)
+        int32_t totalEnemyStory = 10;                 // levels per story world map
+        int32_t totalWorldMapStory = 1;               // story world maps
         std::vector<std::string> listIdCharacter;     // character ids in panel order
         std::vector<std::string> listIdWeapon;        // one name per weapon, by 0-based index
         std::vector<std::string> listIdWing;          // one name per wing, by wing number - 1
@@ -74,10 +74,10 @@ public:
     };
     // Play statistics.
     struct DataTracking {
-        int32_t maxRound = 0;       // best survival round reached
-        int32_t totalSurvival = 0;  // survival runs finished
-        int32_t total = 0;          // quick matches finished
-        int32_t totalWin = 0;       // quick matches won
+        int32_t maxRound = 0;             // best survival round reached
+        int32_t totalSurvival = 0;        // survival runs finished
+        int32_t total = 0;                // quick matches finished
+        int32_t totalWin = 0;             // quick matches won
         std::vector<int32_t> characters;  // matches per character, by position in listIdCharacter
         std::vector<int32_t> weapon;      // matches per weapon, by 0-based weapon index
     };
@@ -112,17 +112,17 @@ public:
     bool isRevivalStoryOnce = false;
     int32_t cacheMapRevivalStoryOnce = 0;
     bool isCacheMap = false;
-    std::string idTempCharacter;     // character being tried
-    int32_t idTempWeapon = 0;        // duel weapon id being tried
+    std::string idTempCharacter;  // character being tried
+    int32_t idTempWeapon = 0;     // duel weapon id being tried
     bool isTryCharacer = false;
-    bool isTryCharacer1 = false;     // the character try is for player one
+    bool isTryCharacer1 = false;  // the character try is for player one
     bool isTryWeapon = false;
-    bool isTryPlayer1 = false;       // the weapon try is for player one
+    bool isTryPlayer1 = false;  // the weapon try is for player one
     int32_t cacheWeaponOnline = 0;
     bool cacheWingOnline = false;
     int32_t cachePetOnline = 0;
-    float lastTimePlay = 0;          // GameClock() at the last booking of TimePlay
-    float lastTimePlayLevel = 0;     // GameClock() at the last booking of TimePlayLevel (and at duel start)
+    float lastTimePlay = 0;       // GameClock() at the last booking of TimePlay
+    float lastTimePlayLevel = 0;  // GameClock() at the last booking of TimePlayLevel (and at duel start)
     float scaleScreen = 0;
     int32_t idMap = 0;
     bool isIos = false;
@@ -223,8 +223,8 @@ private:
 };
 
 VL_JSON_FIELDS(Manager::Setting, idCharacterDefault, idWeaponDefault, idWeaponGameplayDefault, coinDefault,
-               gemDefault, totalWeapon, totalFirstUnlockWeapon, totalEnemyStory, totalWorldMapStory, listIdCharacter,
-               listIdWeapon, listIdWing, listIdPet, listIdAnimationPet, listBloodCharacter)
+               gemDefault, totalWeapon, totalFirstUnlockWeapon, totalEnemyStory, totalWorldMapStory,
+               listIdCharacter, listIdWeapon, listIdWing, listIdPet, listIdAnimationPet, listBloodCharacter)
 VL_JSON_FIELDS(Manager::DataWorldMap, level)
 VL_JSON_FIELDS(Manager::DataStory, worldMap, curWorldMap, curProgress, progressReward, curIndexReward)
 VL_JSON_FIELDS(Manager::DataLevel, star)

@@ -24,7 +24,9 @@ constexpr float kEndCameraWait = 2.0f;     // seconds between the deciding round
 constexpr float kEndScreenWait = 1.5f;     // seconds between the camera turn and the end screen
 
 // The remote-configuration key "ios": its built-in default, 0, until the remote configuration is wired.
-int RemoteIosKey() { return 0; }
+int RemoteIosKey() {
+    return 0;
+}
 
 // The duel scene's interface, or null (logged) in a scene that has none, such as a sandbox duel: asking the
 // singleton there would create a persistent interface that shadows every later duel scene's own.

@@ -12,7 +12,8 @@ ItemCatalog LoadItemCatalog(const std::string& relPath) {
     }
     std::string error;
     if (!engine::ParseRecord(*text, out, &error)) {
-        engine::log::Warn("item panel: " + relPath + " is damaged (" + error + "); every card takes the default offers");
+        engine::log::Warn("item panel: " + relPath + " is damaged (" + error +
+                          "); every card takes the default offers");
         return ItemCatalog{};
     }
     return out;
@@ -40,7 +41,8 @@ ItemOffer CharacterOffer(const ItemCatalog& catalog, const std::string& characte
     for (const ItemOffer& o : catalog.characters)
         if (o.id == characterId) {
             ItemOffer c = o;
-            if (c.name.empty()) c.name = Upper(characterId.rfind("char_", 0) == 0 ? characterId.substr(5) : characterId);
+            if (c.name.empty())
+                c.name = Upper(characterId.rfind("char_", 0) == 0 ? characterId.substr(5) : characterId);
             return Sane(c);
         }
     ItemOffer c = catalog.characterDefault;

@@ -9,18 +9,21 @@ namespace screens {
 
 namespace {
 constexpr const char* kStorePrefix = "market://details?id=";
-constexpr int kGiftAfterWins = 4;      // won matches before the rate gift
-constexpr int kDay2Wins = 2;           // wins on login day 2 before the first rate-us
-constexpr int kDay3Wins = 1;           // wins on login day 3 before the second
-constexpr int kStoreStars = 5;         // a choice of this many opens the store page
+constexpr int kGiftAfterWins = 4;  // won matches before the rate gift
+constexpr int kDay2Wins = 2;       // wins on login day 2 before the first rate-us
+constexpr int kDay3Wins = 1;       // wins on login day 3 before the second
+constexpr int kStoreStars = 5;     // a choice of this many opens the store page
 }  // namespace
 
 RatePrompt RatingStep(Database& db, bool leftWon, int firstRate, int loginDay, int starRate, int* nextStage) {
     if (nextStage) *nextStage = firstRate;
     if (leftWon) {
-        if (firstRate == 0) ++db.countShowRate;
-        else if (firstRate == 1 && loginDay == 2) ++db.countShowRateDay2;
-        else if (firstRate == 2 && loginDay == 3) ++db.countShowRateDay3;
+        if (firstRate == 0)
+            ++db.countShowRate;
+        else if (firstRate == 1 && loginDay == 2)
+            ++db.countShowRateDay2;
+        else if (firstRate == 2 && loginDay == 3)
+            ++db.countShowRateDay3;
     }
     // A player who gave five stars is not asked again by the end screens.
     RatePrompt prompt = RatePrompt::None;
@@ -42,7 +45,8 @@ RatePrompt RatingStep(Database& db, bool leftWon, int firstRate, int loginDay, i
 void RateUsStars(const std::vector<engine::Handle<engine::ui::Image>>& stars, int chosen,
                  const engine::Sprite* starOn, const engine::Sprite* starOff) {
     for (size_t i = 0; i < stars.size(); ++i)
-        if (engine::ui::Image* star = stars[i].Get()) star->sprite = static_cast<int>(i) < chosen ? starOn : starOff;
+        if (engine::ui::Image* star = stars[i].Get())
+            star->sprite = static_cast<int>(i) < chosen ? starOn : starOff;
 }
 
 void StoreStarChoice(int index) {
@@ -50,6 +54,8 @@ void StoreStarChoice(int index) {
     if (index >= kStoreStars) OpenStorePage();
 }
 
-void OpenStorePage() { engine::Application::OpenURL(std::string(kStorePrefix) + engine::Application::identifier); }
+void OpenStorePage() {
+    engine::Application::OpenURL(std::string(kStorePrefix) + engine::Application::identifier);
+}
 
 }  // namespace screens

@@ -18,15 +18,17 @@ class Image;
 
 namespace screens {
 
-inline constexpr const char* kKeyFirstRate = "FirstRate";  // the prompt stage: 0 none, 1 gift, 2 and 3 rate-us
-inline constexpr const char* kKeyStarRate = "StarRate";    // the stars last chosen, 0 before any
-inline constexpr int kRateGiftWeaponIndex = 14;            // the rate gift's weapon (id 15)
+inline constexpr const char* kKeyFirstRate =
+    "FirstRate";                                         // the prompt stage: 0 none, 1 gift, 2 and 3 rate-us
+inline constexpr const char* kKeyStarRate = "StarRate";  // the stars last chosen, 0 before any
+inline constexpr int kRateGiftWeaponIndex = 14;          // the rate gift's weapon (id 15)
 
 enum class RatePrompt { None, RateGift, RateUs };
 
 // The rating step of a story, quick or two-player end screen: a win counts toward the stage in force
-// (`firstRate` the stage, `loginDay` the login-day count), then the prompt whose condition holds, if any, with
-// the stage it moves to in `nextStage`. Writes the record's counters (saved by the end screen right after).
+// (`firstRate` the stage, `loginDay` the login-day count), then the prompt whose condition holds, if any,
+// with the stage it moves to in `nextStage`. Writes the record's counters (saved by the end screen right
+// after).
 RatePrompt RatingStep(Database& db, bool leftWon, int firstRate, int loginDay, int starRate, int* nextStage);
 
 // The stars of a rate-us popup: `chosen` of them lit (0 = all off).

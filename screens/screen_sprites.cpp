@@ -29,7 +29,8 @@ Shape Coin() {
 
 Shape Gem() {
     Shape s;
-    s.Polygon({{-0.5f, 0.15f}, {-0.25f, 0.45f}, {0.25f, 0.45f}, {0.5f, 0.15f}, {0, -0.5f}}, {0.1f, 0.55f, 0.85f, 1});
+    s.Polygon({{-0.5f, 0.15f}, {-0.25f, 0.45f}, {0.25f, 0.45f}, {0.5f, 0.15f}, {0, -0.5f}},
+              {0.1f, 0.55f, 0.85f, 1});
     s.Polygon({{-0.25f, 0.45f}, {0.25f, 0.45f}, {0.12f, 0.15f}, {-0.12f, 0.15f}}, {0.55f, 0.85f, 1, 1});
     s.Polygon({{-0.5f, 0.15f}, {0.5f, 0.15f}, {0, -0.5f}}, {0.2f, 0.7f, 0.98f, 1});
     s.Polygon({{-0.12f, 0.15f}, {0.12f, 0.15f}, {0, -0.5f}}, {0.6f, 0.9f, 1, 1});
@@ -49,8 +50,9 @@ Shape Hand() {
     Shape s;
     s.Polygon({{-0.5f, 0.1f}, {0.5f, 0.1f}, {0, -0.5f}}, {1, 0.85f, 0.2f, 1});
     s.Rect({-0.2f, 0.1f}, {0.2f, 0.5f}, {1, 0.85f, 0.2f, 1});
-    s.Line({{-0.5f, 0.1f}, {0, -0.5f}, {0.5f, 0.1f}, {0.2f, 0.1f}, {0.2f, 0.5f}, {-0.2f, 0.5f}, {-0.2f, 0.1f}}, 0.05f,
-           {0.5f, 0.3f, 0.05f, 1}, true);
+    s.Line(
+        {{-0.5f, 0.1f}, {0, -0.5f}, {0.5f, 0.1f}, {0.2f, 0.1f}, {0.2f, 0.5f}, {-0.2f, 0.5f}, {-0.2f, 0.1f}},
+        0.05f, {0.5f, 0.3f, 0.05f, 1}, true);
     return s;
 }
 
@@ -85,14 +87,27 @@ Shape Note(bool crossed) {
 
 const std::vector<std::pair<const char*, std::function<Shape()>>>& Table() {
     static const std::vector<std::pair<const char*, std::function<Shape()>>> table = {
-        {"panel", [] { return Shape().RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.08f, Color::White()); }},
-        {"pill", [] { return Shape().RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.2f, Color::White()); }},
-        {"circle", [] { return Shape().Circle({0, 0}, 0.5f, Color::White()); }},
-        {"ring", [] { return Shape().Arc({0, 0}, 0.45f, 0.1f, 0, 360, Color::White()); }},
+        {"panel",
+         [] {
+             return Shape().RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.08f, Color::White());
+         }},
+        {"pill",
+         [] {
+             return Shape().RoundedRect({-0.5f, -0.5f}, {0.5f, 0.5f}, 0.2f, Color::White());
+         }},
+        {"circle",
+         [] {
+             return Shape().Circle({0, 0}, 0.5f, Color::White());
+         }},
+        {"ring",
+         [] {
+             return Shape().Arc({0, 0}, 0.45f, 0.1f, 0, 360, Color::White());
+         }},
         {"frame",
          [] {
              Shape s;
-             s.Line({{-0.46f, -0.46f}, {0.46f, -0.46f}, {0.46f, 0.46f}, {-0.46f, 0.46f}}, 0.06f, Color::White(), true);
+             s.Line({{-0.46f, -0.46f}, {0.46f, -0.46f}, {0.46f, 0.46f}, {-0.46f, 0.46f}}, 0.06f,
+                    Color::White(), true);
              return s;
          }},
         {"star_on",
@@ -139,7 +154,9 @@ const engine::Sprite* ScreenSprite(const std::string& name) {
     return nullptr;
 }
 
-std::string FigureSkinName(const std::string& characterId) { return "Char/" + characterId; }
+std::string FigureSkinName(const std::string& characterId) {
+    return "Char/" + characterId;
+}
 
 void EnsureCharacterSkins(const std::vector<std::string>& characterIds) {
     static std::set<std::string> done;
@@ -192,8 +209,10 @@ void EnsureCharacterPortraits(const std::vector<std::string>& characterIds) {
     for (const std::string& id : characterIds) {
         if (id.empty() || sheet.Has(id)) continue;
         Shape head;
-        if (sheet.Has(id + "_head")) head = sheet.GetSprite(id + "_head")->shape();
-        else head.Circle({0, 0}, 0.5f, {0.9f, 0.75f, 0.6f, 1});
+        if (sheet.Has(id + "_head"))
+            head = sheet.GetSprite(id + "_head")->shape();
+        else
+            head.Circle({0, 0}, 0.5f, {0.9f, 0.75f, 0.6f, 1});
         engine::Sprites::Register("characters", id, Badge(head, false));
         engine::Sprites::Register("characters", id + "_disable", Badge(head, true));
     }

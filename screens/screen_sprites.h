@@ -14,9 +14,9 @@ class Sprite;
 namespace screens {
 
 // Registers the sheet on first use and returns the sprite (null for an unknown name). Names: "panel" (a
-// rounded card), "pill" (a rounded button), "circle", "ring", "frame" (a square outline), "star_on", "star_off", "coin", "gem",
-// "lock", "hand" (the level pointer, an arrow pointing down), "check", "play", "video", "music_on",
-// "music_off", "boss_frame".
+// rounded card), "pill" (a rounded button), "circle", "ring", "frame" (a square outline), "star_on",
+// "star_off", "coin", "gem", "lock", "hand" (the level pointer, an arrow pointing down), "check", "play",
+// "video", "music_on", "music_off", "boss_frame".
 const engine::Sprite* ScreenSprite(const std::string& name);
 
 // The skin name of a character's menu figure.

@@ -24,7 +24,9 @@ Manager* FindManager() {
     return engine::FindObjectOfType<Manager>();
 }
 
-void PlayClick(TypeSoundClick type) { SoundManager::Instance().PlaySoundClickButton(type); }
+void PlayClick(TypeSoundClick type) {
+    SoundManager::Instance().PlaySoundClickButton(type);
+}
 
 void LogUIInteraction(const std::string& actionName, const std::string& value, const std::string& location) {
     Vantu::Constant::LogAnalyticsEvent(
@@ -33,12 +35,14 @@ void LogUIInteraction(const std::string& actionName, const std::string& value, c
 
 void LogCoinFlow(const std::string& actionName, const std::string& actionType, int value) {
     Vantu::Constant::LogAnalyticsEvent(
-        "coin_flow", {{"action_name", actionName}, {"action_type", actionType}, {"value", std::to_string(value)}});
+        "coin_flow",
+        {{"action_name", actionName}, {"action_type", actionType}, {"value", std::to_string(value)}});
 }
 
 void LogGemFlow(const std::string& actionName, const std::string& actionType, int value) {
     Vantu::Constant::LogAnalyticsEvent(
-        "gem_flow", {{"action_name", actionName}, {"action_type", actionType}, {"value", std::to_string(value)}});
+        "gem_flow",
+        {{"action_name", actionName}, {"action_type", actionType}, {"value", std::to_string(value)}});
 }
 
 void ShowPopup(engine::ui::RectTransform* popup) {
@@ -59,9 +63,12 @@ void HidePopup(engine::GameObject* popup) {
     if (popup) HidePopup(popup->GetComponent<engine::ui::RectTransform>());
 }
 
-void SetBackKeyState(CurrentPopup state) { BackkeyManager::Instance().ChangeCurrentPopup(state); }
+void SetBackKeyState(CurrentPopup state) {
+    BackkeyManager::Instance().ChangeCurrentPopup(state);
+}
 
-bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actionDone, const std::string& placement) {
+bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actionDone,
+                     const std::string& placement) {
     using engine::platform::AdEvent;
     using engine::platform::AdFormat;
     engine::platform::Adverts& ads = engine::platform::Adverts::Get();

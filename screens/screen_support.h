@@ -50,6 +50,7 @@ void SetBackKeyState(CurrentPopup state);
 // kRewardActionDelay seconds later (unscaled) unless `owner` has been destroyed meanwhile; a video closed
 // early pays nothing. When no video can be shown the toast "Network Error!" tells the player and the action
 // never runs. Returns whether a video is on screen.
-bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actionDone, const std::string& placement);
+bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actionDone,
+                     const std::string& placement);
 
 }  // namespace screens

@@ -2,4 +2,6 @@
 
 #include "engine/core/log.h"
 
-void ShopManager::CheckFreePack() { engine::log::Info("shop: the free-weapon offer is not built yet"); }
+void ShopManager::CheckFreePack() {
+    engine::log::Info("shop: the free-weapon offer is not built yet");
+}

@@ -18,7 +18,9 @@ void Show(const engine::Handle<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 
-void Ui(const char* location) { screens::LogUIInteraction("menu", "click", location); }
+void Ui(const char* location) {
+    screens::LogUIInteraction("menu", "click", location);
+}
 
 CharacterDB* CharacterEntry(const std::string& id) {
     return Manager::database ? Manager::database->characters.Find(id) : nullptr;
@@ -54,13 +56,17 @@ bool Affordable(bool coin, int32_t price) {
 }
 
 void Charge(bool coin, int32_t price) {
-    if (coin) UIMenuManager::Instance().SetCoin(-price);
-    else UIMenuManager::Instance().SetGem(-price);
+    if (coin)
+        UIMenuManager::Instance().SetCoin(-price);
+    else
+        UIMenuManager::Instance().SetGem(-price);
 }
 
 void LogSpend(bool coin, const char* reason, int32_t price) {
-    if (coin) screens::LogCoinFlow(reason, "out", price);
-    else screens::LogGemFlow(reason, "out", price);
+    if (coin)
+        screens::LogCoinFlow(reason, "out", price);
+    else
+        screens::LogGemFlow(reason, "out", price);
 }
 
 }  // namespace
@@ -72,7 +78,9 @@ void UICharacterElement::Start() {
     Show(uiLock, !entry || !entry->isUnlock);
 }
 
-void UICharacterElement::Selected(bool isActive) { Show(uiSelected, isActive); }
+void UICharacterElement::Selected(bool isActive) {
+    Show(uiSelected, isActive);
+}
 
 void UICharacterElement::Unlock(bool select) {
     Show(uiLock, false);
@@ -84,7 +92,9 @@ void UIWeaponElement::Start() {
     Show(uiLock, !entry || !entry->isUnlock);
 }
 
-void UIWeaponElement::Selected(bool isActive) { Show(uiSelected, isActive); }
+void UIWeaponElement::Selected(bool isActive) {
+    Show(uiSelected, isActive);
+}
 
 void UIWeaponElement::Unlock(bool select) {
     Show(uiLock, false);
@@ -109,9 +119,12 @@ engine::ui::FigureImage* UICharacterManager::SideFigure(bool side2) const {
 
 CharacterDB* UICharacterManager::curInforSelected() const {
     switch (shown_.kind) {
-        case Kind::Character: return CharacterEntry(shown_.id);
-        case Kind::Weapon: return WeaponEntry(shown_.index);
-        case Kind::None: break;
+        case Kind::Character:
+            return CharacterEntry(shown_.id);
+        case Kind::Weapon:
+            return WeaponEntry(shown_.index);
+        case Kind::None:
+            break;
     }
     return nullptr;
 }
@@ -120,7 +133,9 @@ void UICharacterManager::SaveChoice() {
     if (Manager* m = screens::FindManager()) m->SaveData();
 }
 
-void UICharacterManager::Start() { Init(); }
+void UICharacterManager::Start() {
+    Init();
+}
 
 void UICharacterManager::Init() {
     Manager* m = screens::FindManager();
@@ -152,8 +167,10 @@ void UICharacterManager::Init() {
         m->isTryWeapon = false;
         m->isTryCharacer = false;
     }
-    if (db->idWeaponGameplay != 0) SetWeaponSelected(db->idWeapon);
-    else ChangeAnimationCharacterDefault();
+    if (db->idWeaponGameplay != 0)
+        SetWeaponSelected(db->idWeapon);
+    else
+        ChangeAnimationCharacterDefault();
 }
 
 // ---- characters ----
@@ -183,8 +200,10 @@ void UICharacterManager::ButtonSelectCharacter(int32_t index) {
     }
     shown_ = {Kind::Character, card->id, index};
     SetCharacterSelected(index);
-    if (selectedPlayer2) SetButtonSelectCharacter2();
-    else SetButtonSelectCharacter();
+    if (selectedPlayer2)
+        SetButtonSelectCharacter2();
+    else
+        SetButtonSelectCharacter();
     CheckFxHotCharacter(index);
     Ui("select_character");
 }
@@ -280,8 +299,12 @@ void UICharacterManager::UnlockCharacter(Currency currency) {
     Ui(label);
 }
 
-void UICharacterManager::ButtonUnlockCharacterByCoin() { UnlockCharacter(Currency::Coin); }
-void UICharacterManager::ButtonUnlockCharacterByGem() { UnlockCharacter(Currency::Gem); }
+void UICharacterManager::ButtonUnlockCharacterByCoin() {
+    UnlockCharacter(Currency::Coin);
+}
+void UICharacterManager::ButtonUnlockCharacterByGem() {
+    UnlockCharacter(Currency::Gem);
+}
 
 void UICharacterManager::ButtonUnlockCharacterByVideo() {
     screens::PlayClick(TypeSoundClick::ButtonCharacter);
@@ -317,7 +340,8 @@ void UICharacterManager::CharacterVideoWatched(bool side2, int32_t index, std::s
         StoreCharacterChoice(side2, index);
     } else {
         entry->countVideo += 1;
-        if (shown_.kind == Kind::Character && shown_.id == id) SetText(textUnlockVideo, VideoText(*entry, card->offers));
+        if (shown_.kind == Kind::Character && shown_.id == id)
+            SetText(textUnlockVideo, VideoText(*entry, card->offers));
     }
     m->SaveData();
 }
@@ -346,8 +370,10 @@ void UICharacterManager::ButtonTryCharacter() {
 
 void UICharacterManager::StartTryMatch() {
     UIMenuManager& menu = UIMenuManager::Instance();
-    if (twoPlayerPanelOpen) menu.ButtonMultiplayMode();
-    else menu.ButtonQuickPlayMode();
+    if (twoPlayerPanelOpen)
+        menu.ButtonMultiplayMode();
+    else
+        menu.ButtonQuickPlayMode();
 }
 
 // ---- weapons ----
@@ -392,7 +418,8 @@ void UICharacterManager::StoreWeaponChoice(bool side2, int32_t index) {
     if (!db) return;
     (side2 ? db->idWeapon2 : db->idWeapon) = index;
     (side2 ? db->idWeaponGameplay2 : db->idWeaponGameplay) = index + 1;
-    if (GameManager* carrier = GameManager::instance.Get()) (side2 ? carrier->weaponR : carrier->weaponB) = index + 1;
+    if (GameManager* carrier = GameManager::instance.Get())
+        (side2 ? carrier->weaponR : carrier->weaponB) = index + 1;
     (side2 ? cacheIndexLastSelectWeapon2 : cacheIndexLastSelectWeapon) = index;
 }
 
@@ -475,8 +502,12 @@ void UICharacterManager::UnlockWeapon(Currency currency) {
     Ui(label);
 }
 
-void UICharacterManager::ButtonUnlockWeaponByCoin() { UnlockWeapon(Currency::Coin); }
-void UICharacterManager::ButtonUnlockWeaponByGem() { UnlockWeapon(Currency::Gem); }
+void UICharacterManager::ButtonUnlockWeaponByCoin() {
+    UnlockWeapon(Currency::Coin);
+}
+void UICharacterManager::ButtonUnlockWeaponByGem() {
+    UnlockWeapon(Currency::Gem);
+}
 
 void UICharacterManager::ButtonUnlockWeaponByVideo() {
     screens::PlayClick(TypeSoundClick::ButtonWeapon);

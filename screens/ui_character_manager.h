@@ -102,10 +102,13 @@ public:
         buttonTryVideoWeapon;
     engine::Handle<engine::ui::Text> textUnlockCoinWeapon, textUnlockGemWeapon, textUnlockVideoWeapon;
 
-    std::vector<engine::Handle<engine::GameObject>> listFxGoku_player1, listFxLuffy_player1, listFxNaruto_player1;
-    std::vector<engine::Handle<engine::GameObject>> listFxGoku_player2, listFxLuffy_player2, listFxNaruto_player2;
+    std::vector<engine::Handle<engine::GameObject>> listFxGoku_player1, listFxLuffy_player1,
+        listFxNaruto_player1;
+    std::vector<engine::Handle<engine::GameObject>> listFxGoku_player2, listFxLuffy_player2,
+        listFxNaruto_player2;
 
-    // The saved-record entry of the item shown last (the unlock and video buttons act on it); null before any.
+    // The saved-record entry of the item shown last (the unlock and video buttons act on it); null before
+    // any.
     CharacterDB* curInforSelected() const;
 
     void Start() override;  // Init, once per scene load

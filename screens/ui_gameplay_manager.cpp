@@ -28,8 +28,8 @@
 #include "screens/rate_prompt.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
-#include "screens/ui_login_7day.h"
 #include "screens/screen_support.h"
+#include "screens/ui_login_7day.h"
 #include "services/ads/ad_manager1.h"
 
 namespace {
@@ -397,7 +397,8 @@ engine::Routine UIGamePlayManager::ShowNotice(engine::Handle<engine::GameObject>
 }
 
 int32_t UIGamePlayManager::SurvivalRound() const {
-    if (const MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true)) return waves->currentRound;
+    if (const MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true))
+        return waves->currentRound;
     return 1;
 }
 
@@ -405,7 +406,9 @@ void UIGamePlayManager::StartRoundSurvival() {
     StartCoroutine(ShowNotice(noticeStartRound, "START ROUND " + std::to_string(SurvivalRound())));
 }
 
-void UIGamePlayManager::WinRoundSurvival() { StartCoroutine(WinRoundSequence(SurvivalRound())); }
+void UIGamePlayManager::WinRoundSurvival() {
+    StartCoroutine(WinRoundSequence(SurvivalRound()));
+}
 
 engine::Routine UIGamePlayManager::WinRoundSequence(int32_t round) {
     StartCoroutine(ShowNotice(noticeWinRound, "WIN ROUND " + std::to_string(round)));
@@ -595,7 +598,9 @@ void UIGamePlayManager::SendCoins(double from, double to, bool randomStart) {
     coinFlight_ = StartCoroutine(screens::SendPool(listEffectCoin, std::move(plan), posEndCoin));
 }
 
-void UIGamePlayManager::CallStartEffectCoinDefault(int32_t point) { SendCoins(0, point, true); }
+void UIGamePlayManager::CallStartEffectCoinDefault(int32_t point) {
+    SendCoins(0, point, true);
+}
 
 void UIGamePlayManager::CallStartEffectCoin(int32_t point) {
     const double p = point;  // an odd amount counts from its exact half
@@ -608,12 +613,21 @@ void UIGamePlayManager::CallStartEffectGemSplash(int32_t gem) {
     screens::StartCount(textGem, balance - gem, balance);
     constexpr float spread = kGemSpreadMetres * screens::kCanvasUnitsPerMetre;
     StopCoroutine(gemFlight_);
-    gemFlight_ = StartCoroutine(screens::SendPool(
-        listEffectGem, {[] { return engine::Vec3{0, 0, 0}; }, {spread, spread}, false}, posEndGem));
+    gemFlight_ = StartCoroutine(screens::SendPool(listEffectGem,
+                                                  {[] {
+                                                       return engine::Vec3{0, 0, 0};
+                                                   },
+                                                   {spread, spread},
+                                                   false},
+                                                  posEndGem));
 }
 
-void UIGamePlayManager::ScaleIconCoin() { screens::PunchIcon(posEndCoin); }
-void UIGamePlayManager::ScaleIconGem() { screens::PunchIcon(posEndGem); }
+void UIGamePlayManager::ScaleIconCoin() {
+    screens::PunchIcon(posEndCoin);
+}
+void UIGamePlayManager::ScaleIconGem() {
+    screens::PunchIcon(posEndGem);
+}
 
 void UIGamePlayManager::GemReward(int32_t gem) {
     Database* db = Manager::database.get();
@@ -627,8 +641,12 @@ void UIGamePlayManager::GemReward(int32_t gem) {
     CallStartEffectGemSplash(gem);
 }
 
-void UIGamePlayManager::GetGemWatchAdsInter() { GemReward(1); }
-void UIGamePlayManager::GetGemWatchAdsRewarded() { GemReward(3); }
+void UIGamePlayManager::GetGemWatchAdsInter() {
+    GemReward(1);
+}
+void UIGamePlayManager::GetGemWatchAdsRewarded() {
+    GemReward(3);
+}
 
 void UIGamePlayManager::ShowPopupRateGift() {
     if (!popRateGift) return;
@@ -640,8 +658,10 @@ void UIGamePlayManager::ShowPopupRateGift() {
 void UIGamePlayManager::ClosePopupRateGift() {
     if (Database* db = Manager::database.get()) {
         const auto i = static_cast<size_t>(screens::kRateGiftWeaponIndex);
-        if (i < db->weapons.size()) db->weapons[i].isUnlock = true;
-        else engine::log::Warn("rate gift: the record has no weapon index " + std::to_string(i));
+        if (i < db->weapons.size())
+            db->weapons[i].isUnlock = true;
+        else
+            engine::log::Warn("rate gift: the record has no weapon index " + std::to_string(i));
         Manager::Instance().SaveData();
     }
     SetActive(popRateGift, false);

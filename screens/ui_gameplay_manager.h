@@ -83,13 +83,13 @@ public:
     bool checkAnimLoading = false;
 
     // Survival between rounds: the end-of-round popup with its heal bar, and the pickups' feedback.
-    engine::Handle<engine::GameObject> popupEndRoundSurvival;           // activated at start in survival
-    engine::Handle<engine::GameObject> contentPopupEndRoundSurvival;    // its content, popped in and out
+    engine::Handle<engine::GameObject> popupEndRoundSurvival;         // activated at start in survival
+    engine::Handle<engine::GameObject> contentPopupEndRoundSurvival;  // its content, popped in and out
     engine::Handle<engine::Animator> animPopupEndRoundSurvival;
     std::string animShowEndRound = "PopupEndRoundSurvivalAnimation";
     std::string animHideEndRound = "NextRoundAnimation";
-    engine::Handle<engine::ui::Image> imagefillHeald;                   // the heal bar: the player's health
-    engine::Handle<engine::GameObject> positionHeadPlayer1;             // the left fighter's head
+    engine::Handle<engine::ui::Image> imagefillHeald;        // the heal bar: the player's health
+    engine::Handle<engine::GameObject> positionHeadPlayer1;  // the left fighter's head
     // Where the left fighter's head stands in a freshly built section (section coordinates, metres).
     engine::Vec2 posStartPlayer{-7.74f, 4.8f};
     engine::Vec2 posCreateMap{0, 0};  // where the next section is built

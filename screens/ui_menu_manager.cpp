@@ -31,7 +31,9 @@ void Show(const engine::Handle<engine::GameObject>& o, bool on) {
     if (o) o->SetActive(on);
 }
 
-void Ui(const char* location) { screens::LogUIInteraction("menu", "click", location); }
+void Ui(const char* location) {
+    screens::LogUIInteraction("menu", "click", location);
+}
 
 int32_t Saturate(int64_t v) {
     return static_cast<int32_t>(
@@ -46,10 +48,13 @@ bool UIMenuManager::IsIosReviewMode() const {
 }
 
 void UIMenuManager::Awake() {
-    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonCloseSetting", [this] { ButtonCloseSetting(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonCloseSetting",
+                                      [this] { ButtonCloseSetting(); });
     BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonCloseShop", [this] { ButtonCloseShop(); });
-    BackkeyManager::RegisterOperation(*this, kTypeName, "ClosePanelFistGift", [this] { ClosePanelFistGift(); });
-    BackkeyManager::RegisterOperation(*this, kTypeName, "ClosePopupLogin7Day", [this] { ClosePopupLogin7Day(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ClosePanelFistGift",
+                                      [this] { ClosePanelFistGift(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ClosePopupLogin7Day",
+                                      [this] { ClosePopupLogin7Day(); });
     Method("HidePopupSetting", [this] { HidePopupSetting(); });
     Method("HideShop", [this] { HideShop(); });
     Method("HideRate", [this] { HideRate(); });
@@ -106,8 +111,10 @@ void UIMenuManager::Start() {
     const bool wanted = remoteStartAds > 0 || engine::Prefs::Get().GetInt(kKeyFirstTime, 0) == 1;
     if (wanted && !isShowAdsFirstGame) {
         isShowAdsFirstGame = true;
-        if (AdManager1* ads = AdManager1::instance.Get()) ads->ShowAdUnit2(Constant::FORCEADS_OPEN_GAME, true);
-        else engine::log::Info("menu: no advert holder; the opening interstitial is skipped");
+        if (AdManager1* ads = AdManager1::instance.Get())
+            ads->ShowAdUnit2(Constant::FORCEADS_OPEN_GAME, true);
+        else
+            engine::log::Info("menu: no advert holder; the opening interstitial is skipped");
     }
     RefreshCurrencyTexts();
     if (GameParameter::epControll2Player) {
@@ -138,7 +145,8 @@ void UIMenuManager::BookLevelPlayTime() {
     const float now = Manager::GameClock();
     const double elapsed = static_cast<double>(now) - m->lastTimePlayLevel;
     const int32_t seconds = elapsed > 0 ? Saturate(static_cast<int64_t>(std::trunc(elapsed))) : 0;
-    Manager::database->SetTimePlayLevel(Saturate(static_cast<int64_t>(Manager::database->TimePlayLevel()) + seconds));
+    Manager::database->SetTimePlayLevel(
+        Saturate(static_cast<int64_t>(Manager::database->TimePlayLevel()) + seconds));
     // Booked time is not booked again at the next menu start (a visit of the story map in between would
     // otherwise count the same seconds twice); the fraction carries over.
     m->lastTimePlayLevel += static_cast<float>(seconds);
@@ -173,7 +181,9 @@ void UIMenuManager::ButtonCloseSetting() {
     Ui("close_setting");
 }
 
-void UIMenuManager::HidePopupSetting() { Show(popupSetting, false); }
+void UIMenuManager::HidePopupSetting() {
+    Show(popupSetting, false);
+}
 
 void UIMenuManager::SetMusicMute(int value, const char*) {
     engine::Prefs::Get().SetInt(GameParameter::MusicMute, value);
@@ -183,8 +193,12 @@ void UIMenuManager::SetMusicMute(int value, const char*) {
     Ui("change_setting_sound");
 }
 
-void UIMenuManager::ButtonMusicOn() { SetMusicMute(0, "on"); }
-void UIMenuManager::ButtonMusicOff() { SetMusicMute(1, "off"); }
+void UIMenuManager::ButtonMusicOn() {
+    SetMusicMute(0, "on");
+}
+void UIMenuManager::ButtonMusicOff() {
+    SetMusicMute(1, "off");
+}
 void UIMenuManager::ButtonMusic() {
     SetMusicMute(engine::Prefs::Get().GetInt(GameParameter::MusicMute, 0) == 0 ? 1 : 0, "toggle");
 }
@@ -196,8 +210,12 @@ void UIMenuManager::SetControl(bool twoHand) {
     Ui("change_control)");
 }
 
-void UIMenuManager::ChangeTypeControll1Hand() { SetControl(false); }
-void UIMenuManager::ChangeTypeControll2Hand() { SetControl(true); }
+void UIMenuManager::ChangeTypeControll1Hand() {
+    SetControl(false);
+}
+void UIMenuManager::ChangeTypeControll2Hand() {
+    SetControl(true);
+}
 
 void UIMenuManager::ButtonShowShop() {
     if (IsIosReviewMode()) return;
@@ -218,7 +236,9 @@ void UIMenuManager::ButtonCloseShop() {
     screens::LogUIInteraction("menu", "close", "shop");
 }
 
-void UIMenuManager::HideShop() { Show(popupShop, false); }
+void UIMenuManager::HideShop() {
+    Show(popupShop, false);
+}
 
 void UIMenuManager::ButtonFreeChest() {
     screens::PlayClick(TypeSoundClick::Button);
@@ -247,8 +267,10 @@ void UIMenuManager::ButtonSurvivalMode() {
         m->gameMode = GameMode::Survival;
         m->ResetStory();
     }
-    if (GameManager* carrier = GameManager::instance.Get()) carrier->OnSurvivalClick();
-    else engine::log::Warn("menu: no match carrier; survival cannot start");
+    if (GameManager* carrier = GameManager::instance.Get())
+        carrier->OnSurvivalClick();
+    else
+        engine::log::Warn("menu: no match carrier; survival cannot start");
     Ui("survival_mode");
 }
 
@@ -294,8 +316,10 @@ void UIMenuManager::ButtonMultiplayMode() {
         m->ResetStory();
     }
     LoadingAnim::Instance().CallStartLoading();
-    if (GameManager* carrier = GameManager::instance.Get()) carrier->OnMultiplayClick();
-    else engine::log::Warn("menu: no match carrier; the two-player match cannot start");
+    if (GameManager* carrier = GameManager::instance.Get())
+        carrier->OnMultiplayClick();
+    else
+        engine::log::Warn("menu: no match carrier; the two-player match cannot start");
     Ui("2player_mode");
 }
 
@@ -374,20 +398,33 @@ void UIMenuManager::CallStartEffectGemSplash(int32_t gem) {
     screens::StartCount(textGem, balance - gem, balance);
     constexpr float spread = kEffectSpreadMetres * screens::kCanvasUnitsPerMetre;
     StopCoroutine(gemFlight_);
-    gemFlight_ = StartCoroutine(screens::SendPool(
-        listEffectGem, {[] { return engine::Vec3{0, 0, 0}; }, {spread, spread}, false}, posEndGem));
+    gemFlight_ = StartCoroutine(screens::SendPool(listEffectGem,
+                                                  {[] {
+                                                       return engine::Vec3{0, 0, 0};
+                                                   },
+                                                   {spread, spread},
+                                                   false},
+                                                  posEndGem));
 }
 
-void UIMenuManager::ScaleIconCoin() { screens::PunchIcon(posEndCoin); }
-void UIMenuManager::ScaleIconGem() { screens::PunchIcon(posEndGem); }
+void UIMenuManager::ScaleIconCoin() {
+    screens::PunchIcon(posEndCoin);
+}
+void UIMenuManager::ScaleIconGem() {
+    screens::PunchIcon(posEndGem);
+}
 
 void UIMenuManager::GemReward(int32_t gem) {
     SetGemNoText(gem);
     CallStartEffectGemSplash(gem);
 }
 
-void UIMenuManager::GetGemWatchAdsInter() { GemReward(1); }
-void UIMenuManager::GetGemWatchAdsRewarded() { GemReward(3); }
+void UIMenuManager::GetGemWatchAdsInter() {
+    GemReward(1);
+}
+void UIMenuManager::GetGemWatchAdsRewarded() {
+    GemReward(3);
+}
 
 void UIMenuManager::OpenPopupFreeCoin() {
     if (!popupFreeCoin) {
@@ -412,11 +449,17 @@ void UIMenuManager::ClosePopupNoInternet() {
     Show(popupNoInternet, false);
 }
 
-void UIMenuManager::CheckLogin7Day() { engine::log::Info("menu: the seven-day login gift is not built yet"); }
+void UIMenuManager::CheckLogin7Day() {
+    engine::log::Info("menu: the seven-day login gift is not built yet");
+}
 
-void UIMenuManager::ClosePopupLogin7Day() { screens::SetBackKeyState(CurrentPopup::Menu); }
+void UIMenuManager::ClosePopupLogin7Day() {
+    screens::SetBackKeyState(CurrentPopup::Menu);
+}
 
-void UIMenuManager::InitFacebook() { engine::log::Info("menu: no social login yet"); }
+void UIMenuManager::InitFacebook() {
+    engine::log::Info("menu: no social login yet");
+}
 
 void UIMenuManager::CheckButtonLinkFB() {}
 

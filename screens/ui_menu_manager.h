@@ -36,8 +36,8 @@ public:
     static constexpr const char* kTypeName = "UIMenuManager";
     static constexpr const char* kGiftCharacter = "char_blackwidow";  // the gift after the tutorial
     static constexpr const char* kTutorialEnemy = "char_hawleye";
-    static constexpr const char* kKeyFirstTime = "FirstTime";         // read, never written by the game
-    static constexpr int32_t kQuickMatchAiMin = 5;                    // quick-match computer level 5..9
+    static constexpr const char* kKeyFirstTime = "FirstTime";  // read, never written by the game
+    static constexpr int32_t kQuickMatchAiMin = 5;             // quick-match computer level 5..9
     static constexpr int32_t kQuickMatchAiMax = 9;
 
     // Scene objects; any may be empty.

@@ -39,7 +39,9 @@ engine::GameObject* Child(engine::GameObject* parent, int i) {
     return t ? &t->gameObject() : nullptr;
 }
 
-bool InRange(int32_t i, size_t n) { return i >= 0 && static_cast<size_t>(i) < n; }
+bool InRange(int32_t i, size_t n) {
+    return i >= 0 && static_cast<size_t>(i) < n;
+}
 
 bool IsBossLevel(int32_t index) {
     return index == UIStoryManager::kBossLevelMid || index == UIStoryManager::kBossLevelLast;
@@ -62,7 +64,9 @@ StoryMapData LoadStoryMapData(const std::string& relPath) {
     return out;
 }
 
-void UIStoryManager::Awake() { StartAfter(); }
+void UIStoryManager::Awake() {
+    StartAfter();
+}
 
 int32_t UIStoryManager::Stars(int32_t world, int32_t index) const {
     Manager* m = screens::FindManager();
@@ -139,8 +143,9 @@ void UIStoryManager::DrawWorlds() {
             if (IsBossLevel(i))
                 if (engine::GameObject* portrait = Child(go, 5)) {
                     portrait->SetActive(true);
-                    std::string id = InRange(i, world.listIDEnemies.size()) ? world.listIDEnemies[static_cast<size_t>(i)]
-                                                                             : std::string("char_default");
+                    std::string id = InRange(i, world.listIDEnemies.size())
+                                         ? world.listIDEnemies[static_cast<size_t>(i)]
+                                         : std::string("char_default");
                     if (review) id = "char_default";
                     if (s >= 3) id += "_disable";
                     if (auto* img = portrait->GetComponent<engine::ui::Image>())
@@ -152,7 +157,8 @@ void UIStoryManager::DrawWorlds() {
 
 void UIStoryManager::ScrollTo(int32_t page, bool animate) {
     if (!recContentMap || !InRange(page, listXPositionContent.size())) return;
-    const engine::Vec2 to{listXPositionContent[static_cast<size_t>(page)], recContentMap->anchoredPosition().y};
+    const engine::Vec2 to{listXPositionContent[static_cast<size_t>(page)],
+                          recContentMap->anchoredPosition().y};
     if (!animate) {
         recContentMap->SetAnchoredPosition(to);
     } else {
@@ -201,8 +207,9 @@ void UIStoryManager::ShowRewardTrack() {
             const size_t last = static_cast<size_t>(std::min(kMilestonesOnFirstBar, count) - 1);
             slider->SetRange(0, static_cast<float>(listDataRewards[last].target));
         } else if (count > kMilestonesOnFirstBar) {
-            slider->SetRange(static_cast<float>(listDataRewards[static_cast<size_t>(kMilestonesOnFirstBar)].target),
-                             static_cast<float>(listDataRewards.back().target));
+            slider->SetRange(
+                static_cast<float>(listDataRewards[static_cast<size_t>(kMilestonesOnFirstBar)].target),
+                static_cast<float>(listDataRewards.back().target));
         }
         slider->SetValueWithoutNotify(static_cast<float>(story.progressReward));
     }
@@ -216,23 +223,32 @@ void UIStoryManager::ClosePopupReward() {
         pendingReward_ = false;
         const int32_t i = reward_.index;
         switch (reward_.type) {
-            case TypeReward::Coin: db->SetCoin(db->Coin() + std::max(i, 0)); break;
-            case TypeReward::Gem: db->SetGem(db->Gem() + std::max(i, 0)); break;
+            case TypeReward::Coin:
+                db->SetCoin(db->Coin() + std::max(i, 0));
+                break;
+            case TypeReward::Gem:
+                db->SetGem(db->Gem() + std::max(i, 0));
+                break;
             case TypeReward::Wepon:
-                if (InRange(i, db->weapons.size())) db->weapons[static_cast<size_t>(i)].isUnlock = true;
-                else engine::log::Warn("story reward: no weapon " + std::to_string(i));
+                if (InRange(i, db->weapons.size()))
+                    db->weapons[static_cast<size_t>(i)].isUnlock = true;
+                else
+                    engine::log::Warn("story reward: no weapon " + std::to_string(i));
                 break;
             case TypeReward::Character:
                 if (InRange(i, m->setting.listIdCharacter.size())) {
-                    if (CharacterDB* c = db->characters.Find(m->setting.listIdCharacter[static_cast<size_t>(i)]))
+                    if (CharacterDB* c =
+                            db->characters.Find(m->setting.listIdCharacter[static_cast<size_t>(i)]))
                         c->isUnlock = true;
                 } else {
                     engine::log::Warn("story reward: no character " + std::to_string(i));
                 }
                 break;
             case TypeReward::Wing:
-                if (InRange(i, db->wings.size())) db->wings[static_cast<size_t>(i)].isUnlock = true;
-                else engine::log::Warn("story reward: no wing " + std::to_string(i));
+                if (InRange(i, db->wings.size()))
+                    db->wings[static_cast<size_t>(i)].isUnlock = true;
+                else
+                    engine::log::Warn("story reward: no wing " + std::to_string(i));
                 break;
         }
         m->SaveData();
@@ -307,8 +323,8 @@ void UIStoryManager::StartDialogue(int32_t index, int32_t indexCharacter) {
         }
     }
     StopCoroutine(typing_);
-    typing_ = StartCoroutine(TypeSentence(InRange(index, listDataString.size()) ? listDataString[static_cast<size_t>(index)]
-                                                                                : std::string()));
+    typing_ = StartCoroutine(TypeSentence(
+        InRange(index, listDataString.size()) ? listDataString[static_cast<size_t>(index)] : std::string()));
 }
 
 void UIStoryManager::OutDialogue() {
@@ -334,8 +350,10 @@ void UIStoryManager::Update() {
         if (!p.released) continue;
         const float d = initialPos.x - p.position.x;
         if (std::abs(d) >= distanceSwipe) {
-            if (d < 0) OnSwipeLeft();  // the finger moved right: the previous world
-            else OnSwipeRight();
+            if (d < 0)
+                OnSwipeLeft();  // the finger moved right: the previous world
+            else
+                OnSwipeRight();
         }
         break;  // the primary pointer only
     }
@@ -359,8 +377,10 @@ void UIStoryManager::ButtonStartStoryMode() {
         m->ResetStory();
     }
     LoadingAnim::Instance().CallStartLoading();
-    if (GameManager* carrier = GameManager::instance.Get()) carrier->OnSinglePlayClick();
-    else engine::log::Warn("story map: no match carrier; the level cannot start");
+    if (GameManager* carrier = GameManager::instance.Get())
+        carrier->OnSinglePlayClick();
+    else
+        engine::log::Warn("story map: no match carrier; the level cannot start");
     screens::LogUIInteraction("menu", "click", "play_story_mode");
 }
 
@@ -370,4 +390,6 @@ void UIStoryManager::ButtonCloseStoryMode() {
     screens::LogUIInteraction("menu", "click", "close_story_mode");
 }
 
-void UIStoryManager::CloseComingSoon() { Show(popUpComingSoon, false); }
+void UIStoryManager::CloseComingSoon() {
+    Show(popUpComingSoon, false);
+}

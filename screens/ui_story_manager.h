@@ -54,9 +54,9 @@ struct StoryMapData {
     std::vector<StoryWorldData> worlds;
     std::vector<std::string> listDataString;  // boss sentences, two per world (level 4, then level 9)
     std::vector<RewardStoryMode> listDataRewards;
-    float distanceSwipe = 80;  // pixels of horizontal finger travel that make a swipe
-    float timeSwipe = 0.4f;    // seconds of the scroll to the next page
-    float timeWaitAnim = 0.5f; // seconds before a boss sentence starts typing
+    float distanceSwipe = 80;   // pixels of horizontal finger travel that make a swipe
+    float timeSwipe = 0.4f;     // seconds of the scroll to the next page
+    float timeWaitAnim = 0.5f;  // seconds before a boss sentence starts typing
 };
 VL_JSON_FIELDS(StoryMapData, worlds, listDataString, listDataRewards, distanceSwipe, timeSwipe, timeWaitAnim)
 // Reads assets/<relPath>; a missing or damaged file is logged and gives an empty map.
@@ -73,7 +73,8 @@ public:
     static constexpr int32_t kMilestonesOnFirstBar = 4;
 
     struct DataEnemies {
-        engine::Handle<engine::GameObject> worldMap;  // the world's page; its fourth child is the lock overlay
+        engine::Handle<engine::GameObject>
+            worldMap;  // the world's page; its fourth child is the lock overlay
         std::vector<engine::Handle<engine::ui::RectTransform>> listUIEnemies;  // the ten level buttons
         std::vector<std::string> listIDEnemies;
         std::string worldName;
@@ -110,7 +111,7 @@ public:
     std::vector<DataEnemies> listDataEnemies;
     std::vector<RewardStoryMode> listDataRewards;
 
-    void Awake() override;  // StartAfter
+    void Awake() override;   // StartAfter
     void Update() override;  // swipes
 
     void StartAfter();

@@ -23,7 +23,8 @@ AudioClipRef SynthesizeClip(std::string name, const ToneSpec& spec) {
         smooth += (white - smooth) * spec.smoothing;
         phase += 2 * kPi * (spec.hz + spec.sweepHz * t / seconds) / kRate;
         const float v = ((1 - spec.noise) * std::sin(phase) + spec.noise * smooth) * env;
-        samples[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp(v * spec.gain, -32767.0f, 32767.0f));
+        samples[static_cast<size_t>(i)] =
+            static_cast<int16_t>(std::clamp(v * spec.gain, -32767.0f, 32767.0f));
     }
     return MakeClip(std::move(name), kRate, std::move(samples));
 }

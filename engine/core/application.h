@@ -9,7 +9,7 @@ namespace engine {
 class Application {
 public:
     static int targetFrameRate;
-    static std::string identifier;      // the application id used in store links
+    static std::string identifier;  // the application id used in store links
     static std::string version;
     // The player's language as an English name ("English", "French", ...), from the locale.
     static std::string SystemLanguage();

@@ -18,8 +18,12 @@ Component::~Component() {
         if (r.h) r.h.destroy();
 }
 
-Transform& Component::transform() const { return owner_->transform(); }
-Scene& Component::scene() const { return owner_->scene(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+Scene& Component::scene() const {
+    return owner_->scene();
+}
 
 bool Component::isActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && owner_ && owner_->activeInHierarchy();
@@ -108,17 +112,21 @@ void Component::InvokeRepeating(const std::string& name, float delaySeconds, flo
     RegisterForTimers();
     // A repeat shorter than a millisecond would spin; treat it as one call per frame at most.
     if (repeatSeconds > 0 && repeatSeconds < 0.001f) repeatSeconds = 0.001f;
-    invokes_.push_back({name, Time::frameTime() + std::max(0.0f, delaySeconds), std::max(0.0f, repeatSeconds)});
+    invokes_.push_back(
+        {name, Time::frameTime() + std::max(0.0f, delaySeconds), std::max(0.0f, repeatSeconds)});
 }
 
-void Component::CancelInvoke() { invokes_.clear(); }
+void Component::CancelInvoke() {
+    invokes_.clear();
+}
 
 void Component::CancelInvoke(const std::string& name) {
     std::erase_if(invokes_, [&](const PendingInvoke& p) { return p.name == name; });
 }
 
 bool Component::IsInvoking(const std::string& name) const {
-    return std::any_of(invokes_.begin(), invokes_.end(), [&](const PendingInvoke& p) { return p.name == name; });
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const PendingInvoke& p) { return p.name == name; });
 }
 
 void Component::TickInvokes() {
@@ -141,9 +149,11 @@ void Component::TickInvokes() {
     }
     for (const auto& name : due) {
         if (IsDestroyed()) return;
-        auto m = std::find_if(methods_.begin(), methods_.end(), [&](const NamedMethod& x) { return x.name == name; });
+        auto m = std::find_if(methods_.begin(), methods_.end(),
+                              [&](const NamedMethod& x) { return x.name == name; });
         if (m == methods_.end() || !m->fn) {
-            log::Error("Invoke: no method named \"" + name + "\" on " + (owner_ ? owner_->name() : std::string("?")));
+            log::Error("Invoke: no method named \"" + name + "\" on " +
+                       (owner_ ? owner_->name() : std::string("?")));
             continue;
         }
         auto fn = m->fn;  // the call may register methods and move the table

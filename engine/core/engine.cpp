@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
-constexpr int kMaxStepsPerFrame = 8;      // a slow frame drops simulated time rather than spiralling
+constexpr int kMaxStepsPerFrame = 8;       // a slow frame drops simulated time rather than spiralling
 constexpr double kMaxFrameSeconds = 0.25;  // a stall (debugger, window drag) counts as a quarter second
 
 template <class F>
@@ -39,7 +39,9 @@ Engine& Engine::Current() {
     VL_ASSERT(g_current != nullptr);
     return *g_current;
 }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
     VL_ASSERT(!HasScene(name) && "scene names are unique");
@@ -56,15 +58,19 @@ bool Engine::HasPrefab(const std::string& name) const {
     return std::any_of(prefabs_.begin(), prefabs_.end(), [&](auto& s) { return s.first == name; });
 }
 
-std::vector<Scene*> Engine::LoadedScenes() { return {active_.get(), persistent_.get()}; }
+std::vector<Scene*> Engine::LoadedScenes() {
+    return {active_.get(), persistent_.get()};
+}
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
         log::Error("LoadScene: no scene named \"" + name + "\"");
         return;
     }
-    if (inFrame_) pendingLoad_ = name;
-    else DoLoadScene(name);
+    if (inFrame_)
+        pendingLoad_ = name;
+    else
+        DoLoadScene(name);
 }
 
 void Engine::DoLoadScene(const std::string& name) {
@@ -163,8 +169,10 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     std::vector<std::unique_ptr<GameObject>> moved;
     for (size_t i = 0; i < from.objects().size();) {
         GameObject* o = from.objects()[i].get();
-        if (std::find(tree.begin(), tree.end(), o) != tree.end()) moved.push_back(from.ReleaseObject(o));
-        else ++i;
+        if (std::find(tree.begin(), tree.end(), o) != tree.end())
+            moved.push_back(from.ReleaseObject(o));
+        else
+            ++i;
     }
     for (auto& o : moved) persistent_->AdoptObject(std::move(o));
 }
@@ -180,11 +188,15 @@ void Engine::EndBuild() {
         if (Component* c = h.Get()) WakeComponent(c);
 }
 
-void Engine::QueueAwake(Component* c) { pendingAwake_.push_back(c); }
+void Engine::QueueAwake(Component* c) {
+    pendingAwake_.push_back(c);
+}
 void Engine::QueueStart(Component* c) {
     if (!c->started_) pendingStart_.push_back(c);
 }
-void Engine::RegisterTimers(Component* c) { timers_.push_back(c); }
+void Engine::RegisterTimers(Component* c) {
+    timers_.push_back(c);
+}
 
 void Engine::WakeComponent(Component* c) {
     if (c->IsDestroyed() || !c->gameObject().activeInHierarchy()) return;
@@ -264,9 +276,11 @@ void Engine::RunFrame(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        ForEachComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); }, Component::kSkipFixed);
+        ForEachComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); },
+                         Component::kSkipFixed);
         for (Scene* s : {persistent_.get(), active_.get()})
-            for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->FixedStep(t.fixedDeltaTime);
+            for (size_t i = 0; i < s->systems().size(); ++i)
+                s->systems()[i].second->FixedStep(t.fixedDeltaTime);
         for (size_t i = 0; i < timers_.size(); ++i)
             if (Component* c = timers_[i].Get()) c->TickRoutines(true);
         t.inFixedStep = false;
@@ -283,7 +297,8 @@ void Engine::RunFrame(double realDelta) {
     std::erase_if(timers_, [](const Handle<Component>& h) { return !h; });
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->Frame(t.deltaTime);
-    ForEachComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, Component::kSkipLate);
+    ForEachComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
+                     Component::kSkipLate);
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->LateFrame(t.deltaTime);
 
@@ -321,12 +336,14 @@ void Engine::EndOfFrame() {
 }
 
 void Engine::SetApplicationPaused(bool paused) {
-    ForEachComponent([&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); }, 0);
+    ForEachComponent(
+        [&](Component& c) { Guarded(c, "OnApplicationPause", [&] { c.OnApplicationPause(paused); }); }, 0);
 }
 
 void Engine::Quit() {
     if (quit_) return;
-    ForEachComponent([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); }, 0);
+    ForEachComponent([](Component& c) { Guarded(c, "OnApplicationQuit", [&] { c.OnApplicationQuit(); }); },
+                     0);
     quit_ = true;
 }
 

@@ -20,8 +20,8 @@ class Engine;
 class Backend {
 public:
     virtual ~Backend() = default;
-    virtual void BeginFrame() {}          // poll input before any game code of the frame runs
-    virtual void Render(Engine&) {}       // draw after LateUpdate
+    virtual void BeginFrame() {}     // poll input before any game code of the frame runs
+    virtual void Render(Engine&) {}  // draw after LateUpdate
     virtual bool QuitRequested() { return false; }
 };
 
@@ -110,16 +110,26 @@ private:
 };
 
 // Free functions in the words game code uses.
-inline Scene& ActiveScene() { return Engine::Current().ActiveScene(); }
-inline void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
+inline Scene& ActiveScene() {
+    return Engine::Current().ActiveScene();
+}
+inline void LoadScene(const std::string& name) {
+    Engine::Current().LoadScene(name);
+}
 inline GameObject* Instantiate(const std::string& prefab, Transform* parent = nullptr) {
     return Engine::Current().Instantiate(prefab, parent);
 }
 // Builds the template's prefab again (templates are prefab-built objects), placed like it.
 GameObject* InstantiateLike(GameObject* templ, Transform* parent = nullptr);
-inline void Destroy(GameObject* go, float delay = 0) { Engine::Current().Destroy(go, delay); }
-inline void Destroy(Component* c) { Engine::Current().Destroy(c); }
-inline void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+inline void Destroy(GameObject* go, float delay = 0) {
+    Engine::Current().Destroy(go, delay);
+}
+inline void Destroy(Component* c) {
+    Engine::Current().Destroy(c);
+}
+inline void DontDestroyOnLoad(GameObject* go) {
+    Engine::Current().DontDestroyOnLoad(go);
+}
 // Looks through the loaded scenes (active first, then persistent).
 GameObject* FindObject(const std::string& name, bool includeInactive = false);
 template <class T>

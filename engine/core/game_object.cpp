@@ -12,7 +12,9 @@ namespace engine {
 namespace {
 uint64_t g_stamp = 0;
 
-float Determinant(const Affine2& m) { return m.a * m.d - m.b * m.c; }
+float Determinant(const Affine2& m) {
+    return m.a * m.d - m.b * m.c;
+}
 }  // namespace
 
 Affine2 Affine2::operator*(const Affine2& o) const {
@@ -39,7 +41,9 @@ Affine2 Affine2::Inverse() const {
 
 // ---- Transform ----
 
-void Transform::Touch() { stamp_ = ++g_stamp; }
+void Transform::Touch() {
+    stamp_ = ++g_stamp;
+}
 
 uint64_t Transform::ChangeStamp() const {
     uint64_t s = stamp_;
@@ -213,8 +217,12 @@ Vec3 Transform::lossyScale() const {
     return s;
 }
 
-Vec2 Transform::right() const { return WorldMatrix().ApplyVector({1, 0}).Normalized(); }
-Vec2 Transform::up() const { return WorldMatrix().ApplyVector({0, 1}).Normalized(); }
+Vec2 Transform::right() const {
+    return WorldMatrix().ApplyVector({1, 0}).Normalized();
+}
+Vec2 Transform::up() const {
+    return WorldMatrix().ApplyVector({0, 1}).Normalized();
+}
 Vec2 Transform::TransformDirection(Vec2 v) const {
     float r = rotation() * kDeg2Rad;
     float c = std::cos(r), s = std::sin(r);
@@ -236,7 +244,8 @@ void Transform::SetWorldPoseFromPhysics(Vec2 p, float degrees) {
 
 // ---- GameObject ----
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Components go first, while the object they point to still exists.
@@ -308,8 +317,10 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     ++componentsVersion_;
     if (!Engine::HasCurrent()) return;
     Engine& eng = Engine::Current();
-    if (eng.building()) eng.QueueAwake(raw);
-    else eng.WakeComponent(raw);
+    if (eng.building())
+        eng.QueueAwake(raw);
+    else
+        eng.WakeComponent(raw);
 }
 
 void GameObject::MarkForDestroy() {

@@ -25,7 +25,9 @@ log::Sink log::SetSink(Sink sink) {
     return old;
 }
 
-void log::SetQuiet(bool quiet) { g_quiet = quiet; }
+void log::SetQuiet(bool quiet) {
+    g_quiet = quiet;
+}
 
 void AssertFailed(const char* expr, const char* file, int line) {
     std::fprintf(stderr, "assertion failed: %s at %s:%d\n", expr, file, line);

@@ -12,9 +12,15 @@ enum class LogLevel { Info, Warning, Error };
 
 namespace log {
 void Write(LogLevel level, std::string_view msg);
-inline void Info(std::string_view m) { Write(LogLevel::Info, m); }
-inline void Warn(std::string_view m) { Write(LogLevel::Warning, m); }
-inline void Error(std::string_view m) { Write(LogLevel::Error, m); }
+inline void Info(std::string_view m) {
+    Write(LogLevel::Info, m);
+}
+inline void Warn(std::string_view m) {
+    Write(LogLevel::Warning, m);
+}
+inline void Error(std::string_view m) {
+    Write(LogLevel::Error, m);
+}
 // Replaces the sink (stderr by default); returns the previous one. Pass nullptr to restore stderr.
 using Sink = std::function<void(LogLevel, std::string_view)>;
 Sink SetSink(Sink sink);

@@ -70,12 +70,24 @@ bool TickRoutine(std::coroutine_handle<RoutinePromise> h, bool fixedTick) {
     bool frameWaitOver = !fixedTick && Time::frameCount() >= p.count;
     bool ready = false;
     switch (p.kind) {
-        case WaitKind::None: ready = true; break;
-        case WaitKind::Seconds: ready = frameWaitOver && Time::frameTime() + kClockSlack >= p.until; break;
-        case WaitKind::RealSeconds: ready = frameWaitOver && Time::unscaledTime() + kClockSlack >= p.until; break;
-        case WaitKind::Frames: ready = frameWaitOver; break;
-        case WaitKind::FixedSteps: ready = fixedTick && Time::fixedStepCount() >= p.count; break;
-        case WaitKind::Until: ready = frameWaitOver && (!p.condition || p.condition()); break;
+        case WaitKind::None:
+            ready = true;
+            break;
+        case WaitKind::Seconds:
+            ready = frameWaitOver && Time::frameTime() + kClockSlack >= p.until;
+            break;
+        case WaitKind::RealSeconds:
+            ready = frameWaitOver && Time::unscaledTime() + kClockSlack >= p.until;
+            break;
+        case WaitKind::Frames:
+            ready = frameWaitOver;
+            break;
+        case WaitKind::FixedSteps:
+            ready = fixedTick && Time::fixedStepCount() >= p.count;
+            break;
+        case WaitKind::Until:
+            ready = frameWaitOver && (!p.condition || p.condition());
+            break;
         case WaitKind::Child:
             if (TickRoutine(p.child, fixedTick)) {
                 p.child.destroy();

@@ -24,8 +24,8 @@ enum class WaitKind : uint8_t { None, Seconds, RealSeconds, Frames, FixedSteps, 
 
 struct RoutinePromise {
     WaitKind kind = WaitKind::None;
-    double until = 0;     // Seconds / RealSeconds: the clock value to reach
-    int64_t count = 0;    // the frame (or, for FixedSteps, the step) number to reach first
+    double until = 0;   // Seconds / RealSeconds: the clock value to reach
+    int64_t count = 0;  // the frame (or, for FixedSteps, the step) number to reach first
     std::function<bool()> condition;
     std::coroutine_handle<RoutinePromise> child;  // owned; destroyed with this frame
     bool failed = false;

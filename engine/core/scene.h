@@ -18,9 +18,9 @@ class SceneSystem {
 public:
     virtual ~SceneSystem() = default;
     virtual int Order() const { return 0; }
-    virtual void FixedStep(float /*dt*/) {}   // after every FixedUpdate of the step
-    virtual void Frame(float /*dt*/) {}       // after Update and routines
-    virtual void LateFrame(float /*dt*/) {}   // after LateUpdate
+    virtual void FixedStep(float /*dt*/) {}  // after every FixedUpdate of the step
+    virtual void Frame(float /*dt*/) {}      // after Update and routines
+    virtual void LateFrame(float /*dt*/) {}  // after LateUpdate
 };
 
 class Scene {

@@ -9,10 +9,10 @@ namespace engine {
 constexpr float kFixedStep = 0.02f;  // seconds; every tunable of the duel assumes this step
 
 struct TimeState {
-    double time = 0;            // scaled seconds since start
-    double unscaledTime = 0;    // real seconds since start (frame clock)
-    double fixedTime = 0;       // scaled seconds of physics simulated
-    float deltaTime = 0;        // scaled length of this frame
+    double time = 0;          // scaled seconds since start
+    double unscaledTime = 0;  // real seconds since start (frame clock)
+    double fixedTime = 0;     // scaled seconds of physics simulated
+    float deltaTime = 0;      // scaled length of this frame
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = kFixedStep;
     float timeScale = 1;
@@ -35,8 +35,8 @@ public:
     static float timeScale();
     static int64_t frameCount();
     static int64_t fixedStepCount();
-    static void SetTimeScale(float scale);          // clamped to [0, 100]
-    static void SetFixedDeltaTime(float seconds);   // clamped to at least 0.0005 s
+    static void SetTimeScale(float scale);         // clamped to [0, 100]
+    static void SetFixedDeltaTime(float seconds);  // clamped to at least 0.0005 s
 };
 
 }  // namespace engine

@@ -28,7 +28,8 @@ struct Tunable {
 };
 
 template <class T>
-T ParseTunables(const std::string& json, std::span<const Tunable<T>> table, std::vector<std::string>* problems) {
+T ParseTunables(const std::string& json, std::span<const Tunable<T>> table,
+                std::vector<std::string>* problems) {
     T out;
     auto report = [&](std::string line) {
         if (problems) problems->push_back(std::move(line));

@@ -22,8 +22,8 @@ public:
     enum class Side { Left, Right };
 
     Side side = Side::Left;
-    float radius = 90;        // pixels of finger travel for a full push
-    float deadZone = 0.05f;   // shorter pushes read as zero
+    float radius = 90;                              // pixels of finger travel for a full push
+    float deadZone = 0.05f;                         // shorter pushes read as zero
     std::string keyUp, keyDown, keyLeft, keyRight;  // empty: this stick has no keys
     Handle<GameObject> knob;  // optional: a child moved with the finger, for the player to see
 

@@ -41,7 +41,8 @@ std::string Lower(std::string s) {
 }  // namespace
 
 void LoadingAnim::Start() {
-    const float aspect = static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    const float aspect =
+        static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (Manager* m = screens::FindManager()) m->scaleScreen = aspect;
     if (aspect < kReferenceAspect) {
         const float k = kReferenceAspect / aspect;
@@ -115,7 +116,9 @@ void LoadingAnim::HideLoading() {
     Show(Loading, false);
 }
 
-void LoadingAnim::DisableLoading() { HideLoading(); }
+void LoadingAnim::DisableLoading() {
+    HideLoading();
+}
 
 void LoadingAnim::ShowPlayerProfile() {
     engine::Prefs& prefs = engine::Prefs::Get();
@@ -124,7 +127,8 @@ void LoadingAnim::ShowPlayerProfile() {
     Manager* m = screens::FindManager();
     if (loggedIn) {
         if (avatarCharacter1) avatarCharacter1->gameObject().SetActive(false);
-        // The social client that keeps this run's downloaded avatar is not wired yet: the saved file and name.
+        // The social client that keeps this run's downloaded avatar is not wired yet: the saved file and
+        // name.
         if (avatarPlayer1) {
             avatarPlayer1->gameObject().SetActive(true);
             if (m) m->SetAvatarLocal(avatarPlayer1.Get());
@@ -134,7 +138,8 @@ void LoadingAnim::ShowPlayerProfile() {
             // The code comes from a server: it only ever names a sprite of the flag atlas.
             const std::string code = Lower(prefs.GetString(kKeyCountryCode, ""));
             const engine::SpriteSheet* sheet = engine::Sprites::FindSheet(flagSheet);
-            flagPlayer1->sprite = sheet && !code.empty() && sheet->Has(code) ? sheet->GetSprite(code) : nullptr;
+            flagPlayer1->sprite =
+                sheet && !code.empty() && sheet->Has(code) ? sheet->GetSprite(code) : nullptr;
         }
         return;
     }
@@ -154,7 +159,8 @@ void LoadingAnim::ShowOpponent(const Opponent& opponent) {
     if (flagPlayer2) {
         const engine::SpriteSheet* sheet = engine::Sprites::FindSheet(flagSheet);
         const std::string code = Lower(opponent.countryCode);
-        const engine::Sprite* flag = sheet && !code.empty() && sheet->Has(code) ? sheet->GetSprite(code) : nullptr;
+        const engine::Sprite* flag =
+            sheet && !code.empty() && sheet->Has(code) ? sheet->GetSprite(code) : nullptr;
         flagPlayer2->sprite = flag;
         flagPlayer2->gameObject().SetActive(flag != nullptr);
     }
@@ -185,8 +191,10 @@ engine::Routine LoadingAnim::Search(float seconds) {
     Play(online_loadingAnimator, online_animSuccess);
     co_await engine::RealSeconds(kSuccessSeconds);
     searching = false;
-    if (GameManager* carrier = GameManager::instance.Get()) carrier->OnSinglePlayClick();
-    else engine::log::Warn("quick-match search: no match carrier; the match cannot start");
+    if (GameManager* carrier = GameManager::instance.Get())
+        carrier->OnSinglePlayClick();
+    else
+        engine::log::Warn("quick-match search: no match carrier; the match cannot start");
 }
 
 void LoadingAnim::CallEndLoadingOnline() {

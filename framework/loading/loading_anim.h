@@ -1,7 +1,8 @@
 #pragma once
 // LoadingAnim: the overlays shown while a duel scene loads. Three faces, each an object of the scene:
 //   - the loading overlay `Loading`: the two fighters of the coming match as stick figures, shown by
-//     CallStartLoading before a mode button's transition and ended by the duel scene's own copy (CallEndLoading);
+//     CallStartLoading before a mode button's transition and ended by the duel scene's own copy
+//     (CallEndLoading);
 //   - the quick-match search overlay `online_Loading`: the player's profile beside an opponent being searched
 //     for; t in [4, 6) s after the start a success animation plays and 1.5 s later the match starts, whatever
 //     the opponent search answered (so 5.5 to 7.5 s from the button to the carrier's transition);
@@ -36,10 +37,10 @@ class LoadingAnim final : public Singleton<LoadingAnim> {
 public:
     static constexpr const char* kTypeName = "LoadingAnim";
     static constexpr float kReferenceAspect = 1.777778f;  // 16:9: narrower screens scale the overlays up
-    static constexpr float kSearchMinSeconds = 4;          // the search lasts t in [4, 6) seconds
+    static constexpr float kSearchMinSeconds = 4;         // the search lasts t in [4, 6) seconds
     static constexpr float kSearchMaxSeconds = 6;
-    static constexpr float kSuccessSeconds = 1.5f;         // success animation before the match starts
-    static constexpr float kNoticeSeconds = 3;             // the after-advert notice
+    static constexpr float kSuccessSeconds = 1.5f;  // success animation before the match starts
+    static constexpr float kNoticeSeconds = 3;      // the after-advert notice
 
     // A profile the search can present while no server answers.
     struct Opponent {

@@ -27,20 +27,24 @@ const Color kLeftColor{0.12f, 0.35f, 0.75f, 1};
 const Color kRightColor{0.75f, 0.16f, 0.2f, 1};
 
 // A fade of the overlay's group from `from` to `to` over `seconds`, plus a slide of its two halves.
-engine::AnimationClip Fade(const char* name, float from, float to, float seconds, float slideFrom, float slideTo) {
-    return engine::AnimationClip::Procedural(name, seconds, false, [from, to, slideFrom, slideTo](engine::Animator& a, float t) {
-        const float k = std::clamp(t, 0.0f, 1.0f);
-        if (auto* g = a.gameObject().GetComponent<engine::ui::CanvasGroup>()) g->alpha = from + (to - from) * k;
-        const float slide = slideFrom + (slideTo - slideFrom) * k;
-        if (auto* left = a.transform().Find("Left")) left->SetLocalPosition({-320 - slide, 0, 0});
-        if (auto* right = a.transform().Find("Right")) right->SetLocalPosition({320 + slide, 0, 0});
-    });
+engine::AnimationClip Fade(const char* name, float from, float to, float seconds, float slideFrom,
+                           float slideTo) {
+    return engine::AnimationClip::Procedural(
+        name, seconds, false, [from, to, slideFrom, slideTo](engine::Animator& a, float t) {
+            const float k = std::clamp(t, 0.0f, 1.0f);
+            if (auto* g = a.gameObject().GetComponent<engine::ui::CanvasGroup>())
+                g->alpha = from + (to - from) * k;
+            const float slide = slideFrom + (slideTo - slideFrom) * k;
+            if (auto* left = a.transform().Find("Left")) left->SetLocalPosition({-320 - slide, 0, 0});
+            if (auto* right = a.transform().Find("Right")) right->SetLocalPosition({320 + slide, 0, 0});
+        });
 }
 
 // One half of a face-off: a coloured band and a fighter standing on it.
 engine::ui::FigureImage* Half(GameObject* parent, const char* name, Color color, bool facingLeft) {
-    GameObject* half = engine::ui::MakeImage(parent, name, Place::At({facingLeft ? 320.0f : -320.0f, 0}, {640, 720}),
-                                             color, screens::ScreenSprite("panel"));
+    GameObject* half =
+        engine::ui::MakeImage(parent, name, Place::At({facingLeft ? 320.0f : -320.0f, 0}, {640, 720}), color,
+                              screens::ScreenSprite("panel"));
     half->GetComponent<engine::ui::Image>()->raycastTarget = false;
     GameObject* fig = engine::ui::MakeRect(half, "Figure", Place::At({0, -40}, {260, 380}));
     auto* figure = fig->AddComponent<engine::ui::FigureImage>();
@@ -53,9 +57,9 @@ engine::ui::FigureImage* Half(GameObject* parent, const char* name, Color color,
 LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     GameObject* root = engine::ui::MakeCanvas(scene, "LoadingAnim", {1280, 720}, kOverlaySortingOrder);
     auto* anim = root->AddComponent<LoadingAnim>();
-    anim->defaultOpponents = {{"Kaito", "jp"},   {"Marta", "es"}, {"Lukas", "de"}, {"Amara", "ng"},
-                              {"Diego", "br"},   {"Chloe", "fr"}, {"Minh", "vn"},  {"Olivia", "us"},
-                              {"Arjun", "in"},   {"Sofia", "it"}};
+    anim->defaultOpponents = {{"Kaito", "jp"}, {"Marta", "es"}, {"Lukas", "de"}, {"Amara", "ng"},
+                              {"Diego", "br"}, {"Chloe", "fr"}, {"Minh", "vn"},  {"Olivia", "us"},
+                              {"Arjun", "in"}, {"Sofia", "it"}};
 
     // The loading overlay.
     GameObject* loading = engine::ui::MakeImage(root, "Loading", Place::Fill(), kBack);
@@ -64,8 +68,8 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     anim->skinCharacter_Left = Half(loading, "Left", kLeftColor, false);
     anim->skinCharacter_Right = Half(loading, "Right", kRightColor, true);
     engine::ui::MakeText(loading, "Vs", Place::At({0, 40}, {240, 140}), "VS", 110, {1, 0.85f, 0.2f, 1});
-    GameObject* text = engine::ui::MakeText(loading, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}),
-                                            "LOADING.", 44);
+    GameObject* text = engine::ui::MakeText(loading, "TextLoading",
+                                            Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}), "LOADING.", 44);
     text->AddComponent<TextLoading>();
     auto* animator = loading->AddComponent<engine::Animator>();
     animator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
@@ -98,25 +102,29 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
                                                  Color::White(), screens::ScreenSprite("circle"));
     portrait->GetComponent<engine::ui::Image>()->preserveAspect = true;
     anim->avatarCharacter1 = portrait->GetComponent<engine::ui::Image>();
-    GameObject* flag1 = engine::ui::MakeImage(left, "FlagPlayer1", Place::At({-110, 250}, {60, 40}), Color::White());
+    GameObject* flag1 =
+        engine::ui::MakeImage(left, "FlagPlayer1", Place::At({-110, 250}, {60, 40}), Color::White());
     anim->flagPlayer1 = flag1->GetComponent<engine::ui::Image>();
     flag1->SetActive(false);
-    anim->namePlayer1 =
-        engine::ui::MakeText(left, "NamePlayer1", Place::At({0, 270}, {500, 60}), "YOU", 40)->GetComponent<engine::ui::Text>();
+    anim->namePlayer1 = engine::ui::MakeText(left, "NamePlayer1", Place::At({0, 270}, {500, 60}), "YOU", 40)
+                            ->GetComponent<engine::ui::Text>();
     GameObject* avatar2 = engine::ui::MakeRect(right, "AvatarPlayer2", Place::At({0, 170}, {120, 120}));
     anim->avatarPlayer2 = avatar2->AddComponent<engine::ui::RawImage>();
     avatar2->SetActive(false);
-    GameObject* flag2 = engine::ui::MakeImage(right, "FlagPlayer2", Place::At({-110, 250}, {60, 40}), Color::White());
+    GameObject* flag2 =
+        engine::ui::MakeImage(right, "FlagPlayer2", Place::At({-110, 250}, {60, 40}), Color::White());
     anim->flagPlayer2 = flag2->GetComponent<engine::ui::Image>();
     flag2->SetActive(false);
-    anim->namePlayer2 = engine::ui::MakeText(right, "NamePlayer2", Place::At({0, 270}, {500, 60}), "SEARCHING...", 40)
-                            ->GetComponent<engine::ui::Text>();
+    anim->namePlayer2 =
+        engine::ui::MakeText(right, "NamePlayer2", Place::At({0, 270}, {500, 60}), "SEARCHING...", 40)
+            ->GetComponent<engine::ui::Text>();
     engine::ui::MakeText(online, "Vs", Place::At({0, 40}, {240, 140}), "VS", 110, {1, 0.85f, 0.2f, 1});
-    GameObject* searchText = engine::ui::MakeText(online, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}),
-                                                  "LOADING.", 40);
+    GameObject* searchText = engine::ui::MakeText(
+        online, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}), "LOADING.", 40);
     searchText->AddComponent<TextLoading>();
-    GameObject* back = engine::ui::MakeButton(online, "ButtonBackMenu", Place::Anchored({0, 1}, {90, -50}, {150, 60}),
-                                              "BACK", {0.2f, 0.22f, 0.3f, 1}, screens::ScreenSprite("pill"));
+    GameObject* back =
+        engine::ui::MakeButton(online, "ButtonBackMenu", Place::Anchored({0, 1}, {90, -50}, {150, 60}),
+                               "BACK", {0.2f, 0.22f, 0.3f, 1}, screens::ScreenSprite("pill"));
     engine::Handle<LoadingAnim> h(anim);
     back->GetComponent<engine::ui::Button>()->onClick.AddListener(anim, [h] {
         if (h) h->ButtonBackMenu();
@@ -137,10 +145,12 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     online->SetActive(false);
 
     // The notice after an advert.
-    GameObject* notice = engine::ui::MakeImage(root, "PopupRewardWatchAds", Place::Anchored({0.5f, 0.8f}, {0, 0}, {640, 110}),
-                                               {0.1f, 0.12f, 0.2f, 0.95f}, screens::ScreenSprite("pill"));
+    GameObject* notice =
+        engine::ui::MakeImage(root, "PopupRewardWatchAds", Place::Anchored({0.5f, 0.8f}, {0, 0}, {640, 110}),
+                              {0.1f, 0.12f, 0.2f, 0.95f}, screens::ScreenSprite("pill"));
     anim->popupRewardWatchAds = notice;
-    anim->contentAdsInter = engine::ui::MakeText(notice, "ContentAdsInter", Place::Fill(), "Thanks for watching! +1 gem", 34);
+    anim->contentAdsInter =
+        engine::ui::MakeText(notice, "ContentAdsInter", Place::Fill(), "Thanks for watching! +1 gem", 34);
     anim->contentAdsReward =
         engine::ui::MakeText(notice, "ContentAdsReward", Place::Fill(), "Thanks for watching! +3 gems", 34);
     notice->SetActive(false);

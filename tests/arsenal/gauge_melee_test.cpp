@@ -36,7 +36,6 @@ constexpr int kStepsToFullGauge = 225;
 
 class GaugeMelee : public test::WeaponSandboxTest {
 protected:
-
     // A round of `left` against `right`; `computers` hands both sides to the computer.
     weaponChoose* Round(int left, int right, bool computers = false) {
         Manager::Instance().gameMode = GameMode::TwoPlayer;

@@ -41,7 +41,6 @@ constexpr int kPistol = 4, kArmBlade = 31, kTeemo = 42, kLeblanc = 44;
 
 class GunDuel : public test::WeaponSandboxTest {
 protected:
-
     // A round of two humans with these ids, stepped through its first frame.
     void Round(int left, int right) {
         Manager::Instance().gameMode = GameMode::TwoPlayer;

@@ -131,7 +131,8 @@ TEST_F(ScytheSaberDuel, TunablesAssetIsCompleteAndReadsWithoutProblems) {
     EXPECT_FLOAT_EQ(t.quyKiemDame, 0.05f);
     // A damaged file keeps the defaults and says so.
     problems.clear();
-    ScytheSaberTuning broken = ParseScytheSaberTuning("{\"saber\": {\"scale\": {\"value\": \"big\"}}}", &problems);
+    ScytheSaberTuning broken =
+        ParseScytheSaberTuning("{\"saber\": {\"scale\": {\"value\": \"big\"}}}", &problems);
     EXPECT_FLOAT_EQ(broken.saberScale, ScytheSaberTuning{}.saberScale);
     EXPECT_FALSE(problems.empty());
 }

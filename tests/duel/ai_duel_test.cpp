@@ -17,7 +17,8 @@ struct DuelOutcome {
     bool finite = true;
 };
 
-class AiDuelTest : public duel_test::DuelScene, public ::testing::WithParamInterface<std::pair<int, uint64_t>> {
+class AiDuelTest : public duel_test::DuelScene,
+                   public ::testing::WithParamInterface<std::pair<int, uint64_t>> {
 protected:
     // A whole round: 3000 steps (a minute of play) bound it; tuned rounds last 10 to 25 s.
     DuelOutcome Play(int level, uint64_t seed, int bound = 3000) {

@@ -1,12 +1,13 @@
 // Standing and walking: the torso balance, the feet's lift, the legs' gait and foot limits, and a whole
 // fighter from the prefab left alone or walked by its stick.
 
+#include "duel/balance.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
 
-#include "duel/balance.h"
 #include "duel/layers.h"
 #include "engine/ui/joystick.h"
 #include "tests/duel/duel_fixture.h"
@@ -131,9 +132,9 @@ TEST(LegFootLimits, ByDirectionWeaponPushAndPhase) {
         bool changed;
         float min, max;
     } cases[] = {
-        {0.5f, 0, 1, true, 0, 90},     {-0.5f, 0, 1, true, -90, 0}, {0.05f, 0, 2, true, -90, 0},  // the slip
-        {0, 0.5f, 1, true, 0, 90},     {0, 0, 1, true, -40, 0},     {0, 0, 2, true, 0, 40},
-        {0, 0.1f, 1, false, 0, 0},     {0, -0.5f, 2, true, -90, 0},
+        {0.5f, 0, 1, true, 0, 90}, {-0.5f, 0, 1, true, -90, 0}, {0.05f, 0, 2, true, -90, 0},  // the slip
+        {0, 0.5f, 1, true, 0, 90}, {0, 0, 1, true, -40, 0},     {0, 0, 2, true, 0, 40},
+        {0, 0.1f, 1, false, 0, 0}, {0, -0.5f, 2, true, -90, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.w) + " " + std::to_string(c.phase));

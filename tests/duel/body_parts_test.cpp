@@ -57,7 +57,8 @@ TEST_F(BodyPartTest, ContactPatternsAgainstTheGhostStep) {
             Step(k == 0 ? 1 : c.every);
             part->OnCollisionEnter2D(body.Report());
             EXPECT_EQ(part->invincib, c.counters[k]);
-            if (!ghostAt && part->gameObject().layer() == duel::kLayerGhost) ghostAt = static_cast<int>(k) + 1;
+            if (!ghostAt && part->gameObject().layer() == duel::kLayerGhost)
+                ghostAt = static_cast<int>(k) + 1;
         }
         EXPECT_EQ(ghostAt, c.ghostOn);
         // The layer comes back on the step the counter goes from 1 to 0.

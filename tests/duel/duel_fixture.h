@@ -103,7 +103,8 @@ protected:
 
 // A stand-in for the other object of a contact: an object with a layer and a tag, and a report built on it.
 struct FakeContact {
-    explicit FakeContact(engine::Scene& scene, int layer, const char* tag, const std::string& name = "other") {
+    explicit FakeContact(engine::Scene& scene, int layer, const char* tag,
+                         const std::string& name = "other") {
         object = scene.CreateObject(name);
         object->SetLayer(layer);
         object->SetTag(tag);

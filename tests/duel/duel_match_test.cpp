@@ -136,7 +136,8 @@ TEST_F(DuelMatch, NoFlickAndNoShotInTheFirstHundredStepsOfEveryRound) {
             ASSERT_LE(w->timeFirsAtt, 100);
         }
         for (arrow* a : engine::FindObjectsOfType<arrow>())
-            ASSERT_FALSE(a->gameObject().activeInHierarchy()) << "round " << rounds << " step " << stepsInRound;
+            ASSERT_FALSE(a->gameObject().activeInHierarchy())
+                << "round " << rounds << " step " << stepsInRound;
     }
     EXPECT_GE(rounds, 2);
     EXPECT_TRUE(MatchOver());

@@ -25,7 +25,8 @@ struct PairCase {
 TEST(DuelLayerMatrix, PairsTheDuelReliesOn) {
     const PairCase cases[] = {
         {kLayerLeftBody, kLayerLeftBody, false, "a fighter's own parts never touch"},
-        {kLayerRightBody, kLayerRightBody, false, "nor the right fighter's (nor survival enemies among themselves)"},
+        {kLayerRightBody, kLayerRightBody, false,
+         "nor the right fighter's (nor survival enemies among themselves)"},
         {kLayerLeftBody, kLayerLeftWeapon, false, "a weapon never reaches its own fighter"},
         {kLayerRightBody, kLayerRightWeapon, false, "likewise on the right"},
         {kLayerLeftBody, kLayerLeftBoot, false, "nor its own boots"},

@@ -128,18 +128,27 @@ TEST(KillZoneVerdict, WhoATouchIsAWinFor) {
         bool trigger, bomb;
         KillZoneResult result;
     } cases[] = {
-        {"right body", duel::kLayerRightBody, "part", false, perso2, false, false, KillZoneResult::PlayerOneWins},
+        {"right body", duel::kLayerRightBody, "part", false, perso2, false, false,
+         KillZoneResult::PlayerOneWins},
         {"left body", duel::kLayerLeftBody, "part", false, perso, true, false, KillZoneResult::OpponentWins},
-        {"knife slice", duel::kLayerRightBody, "Slice Teleportation", false, nullptr, true, false, KillZoneResult::Nothing},
-        {"right boot", duel::kLayerRightBoot, "Boot2", true, nullptr, false, false, KillZoneResult::PlayerOneWins},
-        {"left boot", duel::kLayerLeftBoot, "Boot1", true, nullptr, false, false, KillZoneResult::OpponentWins},
-        {"axe on the boot layer", duel::kLayerRightBoot, "Axe2", false, nullptr, false, false, KillZoneResult::Nothing},
+        {"knife slice", duel::kLayerRightBody, "Slice Teleportation", false, nullptr, true, false,
+         KillZoneResult::Nothing},
+        {"right boot", duel::kLayerRightBoot, "Boot2", true, nullptr, false, false,
+         KillZoneResult::PlayerOneWins},
+        {"left boot", duel::kLayerLeftBoot, "Boot1", true, nullptr, false, false,
+         KillZoneResult::OpponentWins},
+        {"axe on the boot layer", duel::kLayerRightBoot, "Axe2", false, nullptr, false, false,
+         KillZoneResult::Nothing},
         {"left weapon", duel::kLayerLeftWeapon, "blade", false, perso, false, false, KillZoneResult::Nothing},
-        {"ghost on a bomb zone", duel::kLayerGhost, "part", false, perso, true, true, KillZoneResult::OpponentWins},
-        {"right ghost on a bomb zone", duel::kLayerGhost, "part", false, perso2, true, true, KillZoneResult::PlayerOneWins},
+        {"ghost on a bomb zone", duel::kLayerGhost, "part", false, perso, true, true,
+         KillZoneResult::OpponentWins},
+        {"right ghost on a bomb zone", duel::kLayerGhost, "part", false, perso2, true, true,
+         KillZoneResult::PlayerOneWins},
         {"ghost, plain zone", duel::kLayerGhost, "part", false, perso, true, false, KillZoneResult::Nothing},
-        {"ghost, bomb zone, collision", duel::kLayerGhost, "part", false, perso, false, true, KillZoneResult::Nothing},
-        {"ghost without a fighter", duel::kLayerGhost, "bomb", false, nullptr, true, true, KillZoneResult::Nothing},
+        {"ghost, bomb zone, collision", duel::kLayerGhost, "part", false, perso, false, true,
+         KillZoneResult::Nothing},
+        {"ghost without a fighter", duel::kLayerGhost, "bomb", false, nullptr, true, true,
+         KillZoneResult::Nothing},
         {"ground", duel::kLayerGround, "Sol", false, nullptr, false, false, KillZoneResult::Nothing},
     };
     for (const Case& c : cases) {
@@ -190,7 +199,8 @@ TEST_F(HealthBarTest, DrawsItselfShrinkingTowardItsLeftEndAndShowsLabelsAHundred
     Load();
     Object("Perso 2")->SetActive(false);  // nobody else changes the bar
     engine::GameObject* barObject = &leftBar->gameObject();
-    engine::SpriteRenderer* red = engine_->ActiveScene().CreateObject("red")->AddComponent<engine::SpriteRenderer>();
+    engine::SpriteRenderer* red =
+        engine_->ActiveScene().CreateObject("red")->AddComponent<engine::SpriteRenderer>();
     leftBar->TexteRouge = red;
     Step(101);
     EXPECT_EQ(red->color.a, 0);  // nothing changed for 100 steps

@@ -39,7 +39,8 @@ protected:
             s.CreateObject("AdManager1")->AddComponent<AdManager1>();
         });
         engine_->RegisterScene("Menu1", [](engine::Scene& s) { s.CreateObject("Menu"); });
-        engine_->RegisterScene("Sandbox", [](engine::Scene& s) { s.CreateObject("Round")->AddComponent<RoundStarter>(); });
+        engine_->RegisterScene(
+            "Sandbox", [](engine::Scene& s) { s.CreateObject("Round")->AddComponent<RoundStarter>(); });
         engine_->RegisterScene("GamePlay", [](engine::Scene& s) {
             s.CreateObject("Round")->AddComponent<RoundStarter>();
             auto* ui = s.CreateObject("UIGamePlayManager")->AddComponent<UIGamePlayManager>();

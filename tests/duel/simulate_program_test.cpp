@@ -38,8 +38,8 @@ TEST(SimulateProgram, PrintsEveryRoundAndEveryMatch) {
     auto isRound = [](const std::string& line) {
         int m = 0, n = 0, steps = 0, map = 0, used = 0;
         char side[8] = {}, cause[16] = {};
-        if (std::sscanf(line.c_str(), "match %d round %d: %7s wins after %d steps (%15[^)]), map %d%n", &m, &n, side,
-                        &steps, cause, &map, &used) != 6)
+        if (std::sscanf(line.c_str(), "match %d round %d: %7s wins after %d steps (%15[^)]), map %d%n", &m,
+                        &n, side, &steps, cause, &map, &used) != 6)
             return false;
         const std::string c = cause, s = side;
         return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && n >= 1 && n <= 3 &&
@@ -48,7 +48,8 @@ TEST(SimulateProgram, PrintsEveryRoundAndEveryMatch) {
     auto isMatch = [](const std::string& line) {
         int m = 0, l = 0, r = 0, used = 0;
         char side[8] = {};
-        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &r, side, &used) != 4)
+        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &r, side, &used) !=
+            4)
             return false;
         const std::string s = side;
         return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && l >= 0 && l <= 2 && r >= 0 &&

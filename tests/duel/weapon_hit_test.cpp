@@ -24,16 +24,18 @@ TEST(WeaponDamage, ByHitZoneAndMode) {
         {duel::tag::kHead, false, false, 1, 0.173f / 1.2f},
         {duel::tag::kLimb, false, false, 1, 0.173f / 2},
         {duel::tag::kWeakPoint, false, false, 1, 0.173f / 1.5f},
-        {duel::tag::kHead, true, false, 1, 0.4f * 0.173f / 1.2f},           // survival: 0.4 of the duel value
-        {duel::tag::kHead, false, true, 1.3f, 0.173f * 0.67f / 1.3f / 1.2f},  // story opponent at factor 1.3: 0.0743
-        {duel::tag::kLimb, false, true, 0, 0.173f * 0.67f / 2},            // a factor of 0 is read as 1
+        {duel::tag::kHead, true, false, 1, 0.4f * 0.173f / 1.2f},  // survival: 0.4 of the duel value
+        {duel::tag::kHead, false, true, 1.3f,
+         0.173f * 0.67f / 1.3f / 1.2f},                          // story opponent at factor 1.3: 0.0743
+        {duel::tag::kLimb, false, true, 0, 0.173f * 0.67f / 2},  // a factor of 0 is read as 1
         {duel::tag::kHead, false, true, -2, 0.173f * 0.67f / 1.2f},
-        {duel::tag::kWeapon, false, false, 1, 0},                          // a clash costs nothing
+        {duel::tag::kWeapon, false, false, 1, 0},  // a clash costs nothing
         {duel::tag::kGround, false, false, 1, 0},
         {"Untagged", true, true, 1, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + (c.survival ? " survival" : "") + (c.storyOpponent ? " story" : ""));
+        SCOPED_TRACE(std::string(c.tag) + (c.survival ? " survival" : "") +
+                     (c.storyOpponent ? " story" : ""));
         HitContext ctx;
         ctx.survival = c.survival;
         ctx.storyOpponent = c.storyOpponent;

@@ -53,8 +53,8 @@ TEST_F(CoreTest, BuilderValuesAreSetBeforeAwakeAndOrderFollowsCreation) {
     });
     engine.LoadScene("A");
     engine.RunFrame();
-    std::vector<std::string> expected{"a.Awake7", "a.OnEnable", "b.Awake8", "b.OnEnable", "a.Start", "b.Start",
-                                      "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"};
+    std::vector<std::string> expected{"a.Awake7", "a.OnEnable",    "b.Awake8",      "b.OnEnable", "a.Start",
+                                      "b.Start",  "a.FixedUpdate", "b.FixedUpdate", "a.Update",   "b.Update"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -71,7 +71,8 @@ TEST_F(CoreTest, InactiveObjectWakesOnFirstActivationAndDeactivationDisables) {
     go->SetActive(true);
     engine.RunFrame();
     go->SetActive(false);
-    std::vector<std::string> expected{"x.Awake0", "x.OnEnable", "x.Start", "x.FixedUpdate", "x.Update", "x.OnDisable"};
+    std::vector<std::string> expected{"x.Awake0",      "x.OnEnable", "x.Start",
+                                      "x.FixedUpdate", "x.Update",   "x.OnDisable"};
     EXPECT_EQ(trace, expected);
 }
 
@@ -197,8 +198,8 @@ TEST_F(CoreTest, RoutineWaitsInOrder) {
     engine.RunFrames(12);
     seq->flag = true;
     engine.RunFrames(2);
-    std::vector<std::string> expected{"start@1", "0.1s@6", "step@7", "child-start", "child-end", "after-child@8",
-                                      "flag@14"};
+    std::vector<std::string> expected{"start@1",   "0.1s@6",        "step@7", "child-start",
+                                      "child-end", "after-child@8", "flag@14"};
     EXPECT_EQ(seq->log, expected);
 }
 
@@ -397,8 +398,9 @@ TEST_F(CoreTest, InstantiateInsideAwakeWakesOnlyTheNewPrefab) {
         s.CreateObject("later")->AddComponent<Recorder>("later");
     });
     engine.LoadScene("A");
-    std::vector<std::string> expected{"spawner.Awake-begin", "thing.Awake0", "thing.OnEnable", "spawner.Awake-end",
-                                      "spawner.OnEnable", "later.Awake0", "later.OnEnable"};
+    std::vector<std::string> expected{"spawner.Awake-begin", "thing.Awake0",     "thing.OnEnable",
+                                      "spawner.Awake-end",   "spawner.OnEnable", "later.Awake0",
+                                      "later.OnEnable"};
     EXPECT_EQ(trace, expected);
 }
 

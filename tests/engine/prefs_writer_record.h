@@ -19,7 +19,9 @@ VL_JSON_FIELDS(WriterRecord, seq, payload, checksum)
 
 // Grows with every write and wraps, from 64 bytes to about 1 MiB, so a write spans up to hundreds of
 // database pages and a kill often lands in the middle of one.
-inline std::size_t PayloadLength(int seq) { return 64 + static_cast<std::size_t>(seq % 400) * 2600; }
+inline std::size_t PayloadLength(int seq) {
+    return 64 + static_cast<std::size_t>(seq % 400) * 2600;
+}
 
 inline std::uint32_t Checksum(int seq, const std::string& payload) {
     std::uint32_t hash = 2166136261u ^ static_cast<std::uint32_t>(seq);

@@ -14,7 +14,9 @@ namespace {
 
 class InGameScreenshotTest : public InGameTest {
 protected:
-    void Shoot(engine::SdlBackend& backend, const std::string& name) { ShootAndCheck(backend, dir_.path(), name); }
+    void Shoot(engine::SdlBackend& backend, const std::string& name) {
+        ShootAndCheck(backend, dir_.path(), name);
+    }
 };
 
 TEST_F(InGameScreenshotTest, TheTopBarTheEndScreenAndTheSurvivalNoticesAreDrawn) {

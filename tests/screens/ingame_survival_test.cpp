@@ -89,7 +89,8 @@ TEST_F(InGameSurvivalTest, ThreeWavesADeathARevivalAndTheEndScreen) {
     DefeatRound();
     EXPECT_TRUE(waves.listAiCurrentRound.empty());
     EXPECT_EQ(waves.textCurrentEnemy->text, "0");
-    EXPECT_EQ(PlayerBar().TimeRecord, 3 * (1 + firstWave[0]->GetComponentInChildren<skinad>(true)->BonusScore));
+    EXPECT_EQ(PlayerBar().TimeRecord,
+              3 * (1 + firstWave[0]->GetComponentInChildren<skinad>(true)->BonusScore));
     EXPECT_EQ(TextOf("Notice Win Round"), "WIN ROUND 1");
     WaitAlive(2.25f + 0.5f + 1.1f);
     ASSERT_TRUE(Active("Content Popup End Round Survival"));
@@ -132,7 +133,8 @@ TEST_F(InGameSurvivalTest, ThreeWavesADeathARevivalAndTheEndScreen) {
     PlayerBar().Hp = 0;
     Step(2);
     ASSERT_TRUE(Active("Popup Revival"));
-    for (const auto& e : waves.listAiCurrentRound) EXPECT_TRUE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
+    for (const auto& e : waves.listAiCurrentRound)
+        EXPECT_TRUE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
     ASSERT_TRUE(Press("Button Revival"));
     WatchVideo();
     Step(2);
@@ -142,7 +144,8 @@ TEST_F(InGameSurvivalTest, ThreeWavesADeathARevivalAndTheEndScreen) {
     EXPECT_EQ(waves.listAiCurrentRound.size(), left);
     EXPECT_EQ(waves.textCurrentEnemy->text, std::to_string(left));
     EXPECT_EQ(TextOf("Notice Start Round"), "START ROUND 3");
-    for (const auto& e : waves.listAiCurrentRound) EXPECT_FALSE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
+    for (const auto& e : waves.listAiCurrentRound)
+        EXPECT_FALSE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
 
     // Round 3 cleared and closed by its button: from round 4 on that asks for an interstitial.
     DefeatRound();
@@ -184,7 +187,8 @@ TEST_F(InGameSurvivalTest, RoundNoticesShowTheWavesRoundNumberForTwoSeconds) {
 TEST_F(InGameSurvivalTest, PickupsHealCappedComeBackAfterTheirOwnThirtySecondsAndIgnorePlayerTwo) {
     StartSurvival();
     MapSurvivalManager& waves = Waves();
-    for (const auto& e : waves.listAiCurrentRound) e->GetComponentInChildren<PlayerDirection>()->AiPause = true;
+    for (const auto& e : waves.listAiCurrentRound)
+        e->GetComponentInChildren<PlayerDirection>()->AiPause = true;
     ASSERT_TRUE(waves.itemHeal && waves.itemShield);
     ASSERT_TRUE(waves.itemHeal->activeSelf());
     auto* heal = waves.itemHeal->GetComponent<ItemSurvival>();
@@ -255,7 +259,8 @@ TEST_F(InGameSurvivalTest, RoundsPastTheTableRepeatItsLastRowAndDamagedRowsAreSk
         waves.currentRound = round;
         waves.CreateAI();
         std::multiset<int> levels;
-        for (const auto& e : waves.listAiCurrentRound) levels.insert(static_cast<int>(e->GetComponent<AISurvival>()->level));
+        for (const auto& e : waves.listAiCurrentRound)
+            levels.insert(static_cast<int>(e->GetComponent<AISurvival>()->level));
         EXPECT_EQ(waves.listAiCurrentRound.size(), 15u) << round;
         for (int level = 0; level < 3; ++level) EXPECT_EQ(levels.count(level), 5u) << round;
     }
@@ -281,7 +286,8 @@ TEST_F(InGameSurvivalTest, InATwoPlayerRunTheSecondPlayersBarIsLiveAndItsEmptyin
     Step(2);
     EXPECT_TRUE(Active("Popup Revival"));
     EXPECT_EQ(M().scoreSurvival, 4);  // the team's score: the enemies score on player one's bar
-    for (const auto& e : Waves().listAiCurrentRound) EXPECT_TRUE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
+    for (const auto& e : Waves().listAiCurrentRound)
+        EXPECT_TRUE(e->GetComponentInChildren<PlayerDirection>()->AiPause);
 }
 
 TEST_F(InGameSurvivalTest, AFallenEnemyLeavesItsRoundWithoutScoring) {

@@ -18,12 +18,15 @@ class ItemPanelTest : public ScreensTest {
 protected:
     static UICharacterManager& Panel() { return UICharacterManager::Instance(); }
     static UIWeaponElement& WeaponCard(int i) { return *Panel().weaponsData.at(static_cast<size_t>(i)); }
-    static UICharacterElement& CharacterCard(int i) { return *Panel().charactersData.at(static_cast<size_t>(i)); }
+    static UICharacterElement& CharacterCard(int i) {
+        return *Panel().charactersData.at(static_cast<size_t>(i));
+    }
     // The first locked weapon card whose offers match.
     static int LockedWeapon(bool coin, bool video) {
         for (size_t i = 0; i < Panel().weaponsData.size(); ++i) {
             const auto& o = Panel().weaponsData[i]->offers;
-            if (!Db().weapons[i].isUnlock && o.haveUnlockCoin == coin && o.haveUnlockVideo == video) return static_cast<int>(i);
+            if (!Db().weapons[i].isUnlock && o.haveUnlockCoin == coin && o.haveUnlockVideo == video)
+                return static_cast<int>(i);
         }
         ADD_FAILURE() << "no such weapon card";
         return 0;
@@ -50,7 +53,8 @@ TEST_F(ItemPanelTest, TheCardsFollowTheIdListsAndShowTheirLocks) {
     EXPECT_FALSE(CharacterCard(0).uiLock->activeSelf());
     // The saved choice is shown on start, and only it.
     for (size_t i = 0; i < Panel().charactersData.size(); ++i)
-        EXPECT_EQ(CharacterCard(static_cast<int>(i)).uiSelected->activeSelf(), CharacterCard(static_cast<int>(i)).id == Db().idCharacter);
+        EXPECT_EQ(CharacterCard(static_cast<int>(i)).uiSelected->activeSelf(),
+                  CharacterCard(static_cast<int>(i)).id == Db().idCharacter);
     EXPECT_EQ(Carrier().weaponB, Db().idWeaponGameplay);
 }
 
@@ -69,7 +73,12 @@ TEST_F(ItemPanelTest, BuyingAWeaponWithCoinsSpendsThemOnlyWhenThereAreEnough) {
         Db().SetCoin(c.coins);
         ASSERT_TRUE(Press("Weapon " + std::to_string(card)));
         EXPECT_TRUE(Active("ButtonUnlockCoinWeapon"));
-        EXPECT_EQ(Find("ButtonUnlockCoinWeapon")->transform().Find("Text")->gameObject().GetComponent<engine::ui::Text>()->text,
+        EXPECT_EQ(Find("ButtonUnlockCoinWeapon")
+                      ->transform()
+                      .Find("Text")
+                      ->gameObject()
+                      .GetComponent<engine::ui::Text>()
+                      ->text,
                   std::to_string(price));
         engine::ui::ClearToasts();
         ASSERT_TRUE(Press("ButtonUnlockCoinWeapon"));
@@ -158,7 +167,8 @@ TEST_F(ItemPanelTest, VideosUnlockAWeaponAtItsPrice) {
 TEST_F(ItemPanelTest, ACountAlreadyPastThePriceStillUnlocksAtTheNextVideo) {
     StartMenuAfterTutorial();
     const int card = LockedWeapon(false, true);
-    Db().weapons[static_cast<size_t>(card)].countVideo = WeaponCard(card).offers.priceVideo + 3;  // a lowered price
+    Db().weapons[static_cast<size_t>(card)].countVideo =
+        WeaponCard(card).offers.priceVideo + 3;  // a lowered price
     ASSERT_TRUE(Press("Weapon " + std::to_string(card)));
     ASSERT_TRUE(Press("ButtonUnlockVideoWeapon"));
     WatchVideo();

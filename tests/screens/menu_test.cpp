@@ -164,8 +164,10 @@ TEST_F(MenuTest, TheLoadingOverlayDressesTheComingFighters) {
     m.idCurEnemyStory = "char_hawleye";
     m.idTempCharacter = "char_ninja";
     auto id = [&](const std::string& who) {
-        return who == "mine" ? Db().idCharacter : who == "enemy" ? m.idCurEnemyStory : who == "tried" ? m.idTempCharacter
-                                                                                                        : Db().idCharacter2;
+        return who == "mine"    ? Db().idCharacter
+               : who == "enemy" ? m.idCurEnemyStory
+               : who == "tried" ? m.idTempCharacter
+                                : Db().idCharacter2;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,8 +1,9 @@
 // The rating prompts: the stage rules of the end screens' rating step, and the prompts as the player meets
 // them after a won match (the rate gift and its weapon, the five stars and the store page) and in the menu.
 
-#include "engine/core/application.h"
 #include "screens/rate_prompt.h"
+
+#include "engine/core/application.h"
 #include "screens/ui_login_7day.h"
 #include "screens/ui_menu_manager.h"
 #include "tests/screens/ingame_fixture.h"
@@ -26,8 +27,8 @@ TEST(RatingStep, StagesRiseOnCountedWinsOfTheirLoginDayAndFiveStarsStopTheRateUs
          screens::RatePrompt::RateGift, 1, 4, 0, 0},
         {"day 2, second win: rate us", 1, 2, 0, 4, 1, 0, true, screens::RatePrompt::RateUs, 2, 4, 2, 0},
         {"day 2, third win: nothing more", 1, 2, 0, 4, 2, 0, true, screens::RatePrompt::None, 1, 4, 3, 0},
-        {"stage 1 wins on another day do not count", 1, 3, 0, 4, 0, 0, true, screens::RatePrompt::None, 1, 4, 0,
-         0},
+        {"stage 1 wins on another day do not count", 1, 3, 0, 4, 0, 0, true, screens::RatePrompt::None, 1, 4,
+         0, 0},
         {"day 3, first win: rate us again", 2, 3, 0, 4, 2, 0, true, screens::RatePrompt::RateUs, 3, 4, 2, 1},
         {"five stars given: no rate us", 1, 2, 5, 4, 1, 0, true, screens::RatePrompt::None, 1, 4, 2, 0},
         {"stage 3: never again", 3, 3, 0, 4, 2, 1, true, screens::RatePrompt::None, 3, 4, 2, 1},

@@ -1,5 +1,5 @@
-// The menu, the item panel and the story map drawn by the SDL backend under a private Xvfb server and saved as
-// pictures; skipped where no X server can be started.
+// The menu, the item panel and the story map drawn by the SDL backend under a private Xvfb server and saved
+// as pictures; skipped where no X server can be started.
 
 #include "screens/ui_menu_manager.h"
 #include "tests/screens/screens_fixture.h"
@@ -9,7 +9,9 @@ namespace {
 
 class ScreensScreenshotTest : public test::ScreensTest {
 protected:
-    void Shoot(engine::SdlBackend& backend, const std::string& name) { test::ShootAndCheck(backend, dir_.path(), name); }
+    void Shoot(engine::SdlBackend& backend, const std::string& name) {
+        test::ShootAndCheck(backend, dir_.path(), name);
+    }
 };
 
 TEST_F(ScreensScreenshotTest, TheMenuTheItemPanelAndTheStoryMapAreDrawn) {

@@ -40,7 +40,8 @@ inline std::unique_ptr<engine::SdlBackend> OpenScreenshotWindow(Xvfb& server, st
 }
 
 // Saves the last frame under `dir` and checks that it is 1280 wide with more than 40 colours.
-inline void ShootAndCheck(engine::SdlBackend& backend, const std::filesystem::path& dir, const std::string& name) {
+inline void ShootAndCheck(engine::SdlBackend& backend, const std::filesystem::path& dir,
+                          const std::string& name) {
     const std::string path = (dir / (name + ".png")).string();
     ASSERT_TRUE(backend.SaveScreenshot(path));
     const auto bytes = ReadFileText(path);
@@ -49,7 +50,8 @@ inline void ShootAndCheck(engine::SdlBackend& backend, const std::filesystem::pa
     EXPECT_EQ(image->width, 1280);
     std::set<uint32_t> colours;
     for (size_t i = 0; i + 3 < image->rgba.size(); i += 4 * 97)
-        colours.insert(uint32_t(image->rgba[i]) << 16 | uint32_t(image->rgba[i + 1]) << 8 | image->rgba[i + 2]);
+        colours.insert(uint32_t(image->rgba[i]) << 16 | uint32_t(image->rgba[i + 1]) << 8 |
+                       image->rgba[i + 2]);
     EXPECT_GT(colours.size(), 40u) << name;
     if (const char* out = std::getenv("VORLANE_SCREENSHOT_DIR"))
         std::filesystem::copy_file(path, std::filesystem::path(out) / (name + ".png"),

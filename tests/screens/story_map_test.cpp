@@ -25,11 +25,14 @@ protected:
     }
     // The stars a level button shows.
     static int ShownStars(UIStoryManager& map, int world, int level) {
-        engine::ui::RectTransform* button = map.listDataEnemies.at(static_cast<size_t>(world)).listUIEnemies.at(static_cast<size_t>(level)).Get();
+        engine::ui::RectTransform* button = map.listDataEnemies.at(static_cast<size_t>(world))
+                                                .listUIEnemies.at(static_cast<size_t>(level))
+                                                .Get();
         engine::Transform* stars = button->transform().GetChild(4);
         int on = 0;
         for (int k = 0; k < 3; ++k)
-            if (stars->GetChild(k)->gameObject().GetComponent<engine::ui::Image>()->sprite == screens::ScreenSprite("star_on"))
+            if (stars->GetChild(k)->gameObject().GetComponent<engine::ui::Image>()->sprite ==
+                screens::ScreenSprite("star_on"))
                 ++on;
         return on;
     }
@@ -50,7 +53,13 @@ TEST_F(StoryMapTest, TheMapIsReachedFromTheMenuAndPreselectsTheFrontier) {
     EXPECT_EQ(map.handFocus->transform().parent(), &map.listDataEnemies[0].listUIEnemies[3]->transform());
     // Worlds past the frontier are locked; the level numbers run on across worlds.
     EXPECT_TRUE(map.listDataEnemies[1].worldMap->transform().GetChild(3)->gameObject().activeSelf());
-    EXPECT_EQ(map.listDataEnemies[1].listUIEnemies[0]->transform().GetChild(3)->gameObject().GetComponent<engine::ui::Text>()->text,
+    EXPECT_EQ(map.listDataEnemies[1]
+                  .listUIEnemies[0]
+                  ->transform()
+                  .GetChild(3)
+                  ->gameObject()
+                  .GetComponent<engine::ui::Text>()
+                  ->text,
               "11");
     ASSERT_TRUE(Press("ButtonCloseStoryMode"));
     EXPECT_TRUE(StepUntilScene("Menu1"));
@@ -95,7 +104,8 @@ TEST_F(StoryMapTest, OnlyLevelsUpToTheFrontierWithFewerThanThreeStarsCanBeChosen
 }
 
 TEST_F(StoryMapTest, AChosenLevelSetsItsEnemyToughnessAndComputerLevel) {
-    const std::pair<std::pair<int, int>, int> ai[] = {{{0, 0}, 1}, {{0, 9}, 3}, {{3, 4}, 8}, {{4, 2}, 9}, {{4, 9}, 9}, {{1, 5}, 4}};
+    const std::pair<std::pair<int, int>, int> ai[] = {{{0, 0}, 1}, {{0, 9}, 3}, {{3, 4}, 8},
+                                                      {{4, 2}, 9}, {{4, 9}, 9}, {{1, 5}, 4}};
     for (const auto& [at, level] : ai) EXPECT_EQ(UIStoryManager::AiLevelOf(at.first, at.second), level);
 
     Manager& m = StartGame();
@@ -169,8 +179,12 @@ TEST_F(StoryMapTest, WinningTheFrontierMovesItOnAndOpensTheNextWorld) {
     // A done boss shows its greyed portrait.
     m.dataStory.worldMap[0].level[9] = 3;
     UIStoryManager& later = OpenMap();
-    const auto* portrait =
-        later.listDataEnemies[0].listUIEnemies[9]->transform().GetChild(5)->gameObject().GetComponent<engine::ui::Image>();
+    const auto* portrait = later.listDataEnemies[0]
+                               .listUIEnemies[9]
+                               ->transform()
+                               .GetChild(5)
+                               ->gameObject()
+                               .GetComponent<engine::ui::Image>();
     ASSERT_NE(portrait->sprite, nullptr);
     EXPECT_EQ(portrait->sprite->name(), later.listDataEnemies[0].listIDEnemies[9] + "_disable");
 }
@@ -237,8 +251,9 @@ TEST_F(StoryMapTest, AMilestonePassedWithoutAVisitStillPays) {
 }
 
 TEST_F(StoryMapTest, AShorterSavedStoryRecordIsPaddedToTheMap) {
-    Prefs().SetString(Manager::kKeyDataStory,
-                      R"({"worldMap":[{"level":[3,2,1]}],"curWorldMap":0,"curProgress":2,"progressReward":6,"curIndexReward":1})");
+    Prefs().SetString(
+        Manager::kKeyDataStory,
+        R"({"worldMap":[{"level":[3,2,1]}],"curWorldMap":0,"curProgress":2,"progressReward":6,"curIndexReward":1})");
     Manager& m = StartGame();
     ASSERT_EQ(m.dataStory.worldMap.size(), 1u);
     UIStoryManager& map = OpenMap();
