@@ -463,8 +463,8 @@ void UICharacterManager::ButtonSelectRandomWeapon() {
     Ui("select_random_weapon)");
 }
 
-void UICharacterManager::ChangeAnimationCharacter(int32_t indexWeapon) {
-    UIWeaponElement* card = WeaponCard(indexWeapon);
+void UICharacterManager::ChangeAnimationCharacter(int32_t weaponIndex) {
+    UIWeaponElement* card = WeaponCard(weaponIndex);
     engine::ui::FigureImage* fig = SideFigure(selectedPlayer2);
     if (card && fig) fig->SetAnimation(card->idAnimation.empty() ? kIdleAnimation : card->idAnimation);
 }

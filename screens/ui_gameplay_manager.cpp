@@ -269,7 +269,7 @@ void UIGamePlayManager::SetupModeSurvival() {
     SetActive(popupEndRoundSurvival, Manager::Instance().gameMode == GameMode::Survival);
 }
 
-void UIGamePlayManager::CaculateTotalCoinReward(bool isPlayerWin) {
+void UIGamePlayManager::CaculateTotalCoinReward(bool playerWon) {
     Manager& m = Manager::Instance();
     if (!hpPlayer || !hpEnemy) {
         // Without the bars there is no remaining health to pay for; the round still counts.
@@ -277,7 +277,7 @@ void UIGamePlayManager::CaculateTotalCoinReward(bool isPlayerWin) {
         return;
     }
     int32_t coins = 0;
-    if (isPlayerWin) {
+    if (playerWon) {
         coins = Hundredths(hpPlayer) + kWinBase;
         if (m.playerBo - m.enemyBo == 2) coins += kCleanSweepBonus;
     } else {
@@ -516,11 +516,11 @@ void UIGamePlayManager::ButtonNoThank() {
     LogGamePlayClick("no_thank_revival_story_mode");
 }
 
-void UIGamePlayManager::ProcessCameraEndGame(bool isPlayerWin) {
+void UIGamePlayManager::ProcessCameraEndGame(bool playerWon) {
     Manager::Instance().gameState = GameState::EndGame;
     for (auto& ui : listUIDisableEndGameStory)
         if (ui) ui->SetActive(false);
-    if (mainCam) mainCam->ZoomCamera(isPlayerWin);
+    if (mainCam) mainCam->ZoomCamera(playerWon);
 }
 
 bool UIGamePlayManager::GrantCoins(int32_t coins) {

@@ -187,7 +187,7 @@ void Animator::Enter(const std::string& state, float normalizedTime, float fade)
     cur_.time = std::max(0.0f, normalizedTime) * SafeLength(clip->length);
     fadeBase_.clear();
     if (fadeTotal_ > 0)
-        for (auto& c : clip->curves) fadeBase_.push_back(GetProperty(c));
+        for (auto& curve : clip->curves) fadeBase_.push_back(GetProperty(curve));
 }
 
 void Animator::Play(const std::string& state, float normalizedTime) {

@@ -133,7 +133,7 @@ TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) 
 INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeBuilt,
                          ::testing::Values(BuiltCase{1, "Sword"}, BuiltCase{2, "Hammer"},
                                            BuiltCase{34, "FireBlade"}, BuiltCase{38, "ChainSaw"}),
-                         [](const auto& info) { return std::string(info.param.className); });
+                         [](const auto& p) { return std::string(p.param.className); });
 
 // ---- the gauge ----
 

@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(LevelsAndSeeds, AiDuelTest,
                          ::testing::Values(std::pair{1, 1ull}, std::pair{1, 7ull}, std::pair{3, 2ull},
                                            std::pair{5, 3ull}, std::pair{5, 11ull}, std::pair{7, 4ull},
                                            std::pair{9, 5ull}, std::pair{9, 13ull}),
-                         [](const auto& info) {
-                             return "Level" + std::to_string(info.param.first) + "Seed" +
-                                    std::to_string(info.param.second);
+                         [](const auto& p) {
+                             return "Level" + std::to_string(p.param.first) + "Seed" +
+                                    std::to_string(p.param.second);
                          });
 
 class AiDuelRepeat : public AiDuelTest {};

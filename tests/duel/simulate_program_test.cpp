@@ -46,14 +46,14 @@ TEST(SimulateProgram, PrintsEveryRoundAndEveryMatch) {
                (s == "left" || s == "right") && (c == "health" || c == "kill zone" || c == "time limit");
     };
     auto isMatch = [](const std::string& line) {
-        int m = 0, l = 0, r = 0, used = 0;
+        int m = 0, l = 0, rr = 0, used = 0;
         char side[8] = {};
-        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &r, side, &used) !=
+        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &rr, side, &used) !=
             4)
             return false;
         const std::string s = side;
-        return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && l >= 0 && l <= 2 && r >= 0 &&
-               r <= 2 && (s == "left" || s == "right");
+        return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && l >= 0 && l <= 2 && rr >= 0 &&
+               rr <= 2 && (s == "left" || s == "right");
     };
     int rounds = 0, matches = 0;
     size_t start = 0;

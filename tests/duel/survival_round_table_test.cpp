@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"AtEnemyCap", "1,200", {{1, 200, 200}}, 0},
         TableCase{"OutOfThirtyTwoBits", "1,99999999999\n99999999999,1", {}, 2},
         TableCase{"BadRowSkippedGoodKept", "1,3\n0,0\n2,6", {{1, 3, 3}, {2, 6, 2}}, 1}),
-    [](const ::testing::TestParamInfo<TableCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<TableCase>& p) { return std::string(p.param.name); });
 
 TEST(SurvivalRoundTableLookup, RoundsPastTheTableRepeatTheLastRow) {
     const std::vector<SurvivalRound> rounds = ParseSurvivalRoundTable("1,3\n2,6\n3,30", nullptr);

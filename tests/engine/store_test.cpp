@@ -328,8 +328,8 @@ TEST_P(PrefsDamageTest, DamagedFileIsMovedAsideAndAFreshStoreStarts) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsDamageTest,
                          ::testing::Values("text", "random bytes", "truncated", "scribbled pages",
                                            "foreign table"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& p) {
+                             std::string name = p.param;
                              for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
                              return name;
                          });
