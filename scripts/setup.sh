@@ -11,8 +11,9 @@ VORLANE_PACKAGES=(
     fonts-dejavu-core
     googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
-# What running the tests adds: a virtual X server for tests that open a real window.
-VORLANE_TEST_PACKAGES=(xvfb xauth)
+# What running the tests adds: a virtual X server for tests that open a real window, and the formatter
+# that checks every source file against .clang-format.
+VORLANE_TEST_PACKAGES=(xvfb xauth clang-format)
 
 # Installs those of the given packages that are not installed yet; runs nothing when all are there.
 vorlane_install_packages() {
@@ -62,4 +63,27 @@ vorlane_build_jobs() {
     ((by_mem < 1)) && by_mem=1
     ((by_mem < cores)) && cores=$by_mem
     echo "$cores"
+}
+
+# Fails, naming the files, when a C++ source differs from what .clang-format makes of it.
+vorlane_check_format() {
+    local files=() unformatted=()
+    if ! command -v clang-format >/dev/null 2>&1; then
+        echo "format: clang-format is not installed" >&2
+        return 1
+    fi
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+    else
+        mapfile -t files < <(find app arsenal bench content duel engine framework screens services tests \
+            -name '*.cpp' -o -name '*.h')
+    fi
+    # One run over every file; each difference is reported as "file:line:col: error: ...".
+    mapfile -t unformatted < <(printf '%s\0' "${files[@]}" | xargs -0 -n 64 -P 8 clang-format --dry-run --Werror 2>&1 |
+        sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error:.*/\1/p' | sort -u)
+    if ((${#unformatted[@]} > 0)); then
+        echo "format: these files differ from .clang-format (run clang-format -i on them):" >&2
+        printf '  %s\n' "${unformatted[@]}" >&2
+        return 1
+    fi
 }
