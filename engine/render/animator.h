@@ -175,7 +175,7 @@ private:
 };
 
 // The older clip player: `Play("clip")` starts a clip by name from its beginning.
-class Animation : public Animator {
+class Animation final : public Animator {
 public:
     void AddClip(AnimationClip clip) { AddState(std::move(clip)); }
     bool PlayClip(const std::string& clip);  // false when there is no such clip

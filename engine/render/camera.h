@@ -17,7 +17,7 @@ struct CameraView;
 
 enum class CameraClear : uint8_t { SolidColor, Nothing };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float orthographicSize = 5;  // half the visible height, metres; kept above 0.001 when used
     Color backgroundColor = {0.19f, 0.30f, 0.47f, 1};

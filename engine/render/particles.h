@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class ParticleSystem : public Renderer {
+class ParticleSystem final : public Renderer {
 public:
     enum class Space : uint8_t { World, Local };
 

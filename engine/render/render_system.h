@@ -21,7 +21,7 @@ class ParticleSystem;
 class Renderer;
 class StickFigure;
 
-class RenderSystem : public SceneSystem {
+class RenderSystem final : public SceneSystem {
 public:
     explicit RenderSystem(Scene& scene) : scene_(scene) {}
     ~RenderSystem() override;

@@ -95,7 +95,7 @@ protected:
     std::vector<FloatProperty> floats_;
 };
 
-class SpriteRenderer : public Renderer {
+class SpriteRenderer final : public Renderer {
 public:
     const Sprite* sprite = nullptr;
     Color color = Color::White();  // multiplies the sprite's own colours
@@ -109,7 +109,7 @@ public:
 // A polyline through `positions` (2, 3 or more points) with widths and colours blended from start
 // to end along its length. Positions are in the world, or in the object's local space when
 // `useWorldSpace` is false (then they follow the object's transform).
-class LineRenderer : public Renderer {
+class LineRenderer final : public Renderer {
 public:
     bool useWorldSpace = true;
     bool loop = false;
@@ -156,7 +156,7 @@ enum class TextAnchor : uint8_t {
 // Text in the world (score digits over the arena, damage numbers): a line or lines of `text` with
 // the anchor at the object's position. `characterSize` x `fontSize` / 10 is the line height in
 // metres (the usual text-mesh convention: fontSize 10 and characterSize 0.1 make 0.1 m).
-class TextMesh : public Renderer {
+class TextMesh final : public Renderer {
 public:
     std::string text;
     int fontSize = 10;

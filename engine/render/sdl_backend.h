@@ -25,7 +25,7 @@ struct SdlBackendOptions {
     bool softwareRenderer = false;  // skip the accelerated renderer
 };
 
-class SdlBackend : public Backend {
+class SdlBackend final : public Backend {
 public:
     // Opens SDL video, the window and a renderer; null (with the reason in `error`) when that fails.
     // Installs Application::urlOpener (SDL_OpenURL) and sets Application::isHeadless to false.

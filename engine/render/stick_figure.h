@@ -73,7 +73,7 @@ void EmitStickFigure(DrawList& out, const StickPose& pose, const StickSkin& skin
                      const Affine2& toPixels, float pixelHeight);
 
 // A world figure: stands on the object's position, `height` metres tall.
-class StickFigure : public Renderer {
+class StickFigure final : public Renderer {
 public:
     float height = 2;
     Color color = Color::White();  // multiplies the skin's colours (alpha fades the figure)

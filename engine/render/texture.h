@@ -11,7 +11,7 @@
 
 namespace engine {
 
-struct Texture2D : std::enable_shared_from_this<Texture2D> {
+struct Texture2D final : std::enable_shared_from_this<Texture2D> {
     Image image;
     uint64_t id = 0;       // unique for the run
     uint32_t version = 1;  // grows with Apply()

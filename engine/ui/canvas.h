@@ -25,7 +25,7 @@ class FigureImage;
 class LayoutGroup;
 class ScrollRect;
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode : uint8_t { ScreenSpaceOverlay, ScreenSpaceCamera };
     enum class ScaleMode : uint8_t { ConstantPixelSize, ScaleWithScreenSize };
@@ -51,7 +51,7 @@ public:
 // Fades and locks a subtree: alpha multiplies every graphic below; a non-interactable group makes
 // every widget below non-interactable; a group that does not block raycasts lets pointers through
 // its subtree to what lies behind.
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;
@@ -60,9 +60,9 @@ public:
 };
 
 // Clips the drawing of its children (and their hit tests) to its own rectangle.
-class RectMask2D : public Component {};
+class RectMask2D final : public Component {};
 
-class UISystem : public SceneSystem {
+class UISystem final : public SceneSystem {
 public:
     explicit UISystem(Scene& scene) : scene_(scene) {}
     ~UISystem() override;

@@ -60,7 +60,7 @@ private:
     std::vector<FloatProperty> floats_;
 };
 
-class Image : public Graphic {
+class Image final : public Graphic {
 public:
     enum class Type : uint8_t { Simple, Filled };
     enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
@@ -87,7 +87,7 @@ public:
     bool HitLocal(Vec2 local, const Rect& rect) const override;
 };
 
-class RawImage : public Graphic {
+class RawImage final : public Graphic {
 public:
     std::shared_ptr<const Texture2D> texture;  // null: a plain rectangle of `color`
     Rect uvRect{0, 0, 1, 1};
@@ -96,7 +96,7 @@ public:
     void Populate(UIDrawContext& ctx) const override;
 };
 
-class Text : public Graphic {
+class Text final : public Graphic {
 public:
     enum class HorizontalOverflow : uint8_t { Wrap, Overflow };
     enum class VerticalOverflow : uint8_t { Truncate, Overflow };
@@ -135,7 +135,7 @@ private:
 // A stick-figure preview in the UI (the menu fighters). The figure stands on the bottom centre of
 // the rectangle and is as tall as the rectangle. It moves in unscaled time, so a frozen game still
 // shows it alive.
-class FigureImage : public Graphic {
+class FigureImage final : public Graphic {
 public:
     float timeScale = 1;
     bool flipX = false;

@@ -17,7 +17,7 @@ namespace engine {
 
 class GameObject;
 
-class Joystick : public Component {
+class Joystick final : public Component {
 public:
     enum class Side { Left, Right };
 

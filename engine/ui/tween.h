@@ -137,7 +137,7 @@ private:
     std::shared_ptr<TweenState> s_;
 };
 
-class TweenSystem : public SceneSystem {
+class TweenSystem final : public SceneSystem {
 public:
     explicit TweenSystem(Scene& scene) : scene_(scene) {}
     ~TweenSystem() override;

@@ -48,7 +48,7 @@ protected:
     bool hovered_ = false;
 };
 
-class Button : public Selectable, public IPointerClickHandler {
+class Button final : public Selectable, public IPointerClickHandler {
 public:
     Callbacks<> onClick;
     // A tap as a player would make it: runs onClick when the button is interactable and active.
@@ -57,7 +57,7 @@ public:
     void OnPointerClick(PointerEventData& e) override;
 };
 
-class Toggle : public Selectable, public IPointerClickHandler {
+class Toggle final : public Selectable, public IPointerClickHandler {
 public:
     Callbacks<bool> onValueChanged;
     Handle<GameObject> graphic;  // the check mark: active exactly while on
@@ -75,7 +75,7 @@ private:
 };
 
 // A horizontal slider: the fill's right anchor and the handle's anchors follow the normalised value.
-class Slider : public Selectable, public IDragHandler, public IBeginDragHandler {
+class Slider final : public Selectable, public IDragHandler, public IBeginDragHandler {
 public:
     Callbacks<float> onValueChanged;
     Handle<RectTransform> fillRect;
@@ -106,11 +106,11 @@ private:
 // A scroll view: dragging inside the viewport moves `content` (whose rows are usually instantiated
 // from a template and placed by a LayoutGroup), clamped to its edges, with inertia after release.
 // Normalised positions: 0 = left / bottom, 1 = right / top.
-class ScrollRect : public Component,
-                   public IBeginDragHandler,
-                   public IDragHandler,
-                   public IEndDragHandler,
-                   public IScrollHandler {
+class ScrollRect final : public Component,
+                         public IBeginDragHandler,
+                         public IDragHandler,
+                         public IEndDragHandler,
+                         public IScrollHandler {
 public:
     Handle<RectTransform> content;
     Handle<RectTransform> viewport;  // null: this object's own rectangle
@@ -155,7 +155,7 @@ private:
 
 // Places the active children of its object in a column, a row or a grid, and (with `fitContent`)
 // sizes its own rectangle along the main axis to hold them, as a scroll view's content needs.
-class LayoutGroup : public Component {
+class LayoutGroup final : public Component {
 public:
     enum class Direction : uint8_t { Vertical, Horizontal, Grid };
     Direction direction = Direction::Vertical;
