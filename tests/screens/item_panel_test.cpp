@@ -226,6 +226,23 @@ TEST_F(ItemPanelTest, TheVideoPaysTheItemItWasWatchedFor) {
     EXPECT_EQ(Db().weapons[0].countVideo, 0);
 }
 
+// The reward stores the weapon as the side's choice, so its card, its name and the fighter's hold follow it
+// even though the random weapon had cleared them in the meantime.
+TEST_F(ItemPanelTest, AWeaponUnlockedByVideoAfterTheRandomWeaponIsShownAsChosen) {
+    StartMenuAfterTutorial();
+    const int card = LockedWeapon(false, true);
+    WeaponCard(card).offers.priceVideo = 1;
+    ASSERT_TRUE(Press("Weapon " + std::to_string(card)));
+    ASSERT_TRUE(Press("ButtonUnlockVideoWeapon"));
+    ASSERT_TRUE(engine::platform::Adverts::Local().CompleteShowing());
+    ASSERT_TRUE(Press("ButtonRandomWeapon"));
+    EXPECT_EQ(Panel().textWeaponName->text, "Random Weapon");
+    Step(25);
+    EXPECT_EQ(SavedDatabase().idWeaponGameplay, card + 1);
+    EXPECT_TRUE(WeaponCard(card).uiSelected->activeSelf());
+    EXPECT_NE(Panel().textWeaponName->text, "Random Weapon");
+}
+
 TEST_F(ItemPanelTest, ATriedWeaponStartsAQuickMatchWithTheTryFlags) {
     Manager& m = StartMenuAfterTutorial();
     m.gameMode = GameMode::TwoPlayer;  // left over from an earlier two-player match
