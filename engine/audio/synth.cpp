@@ -11,10 +11,8 @@ namespace {
 
 constexpr int kRate = kSynthFrequency;
 
-float WaveAt(Wave wave, float phase) {
-    if (wave == Wave::Sine) return std::sin(phase);
-    float cycle = phase / (2 * kPi);
-    cycle -= std::floor(cycle);
+// The non-sine waveforms at `cycle`, the fraction of the period gone, in [0, 1).
+float ShapeAt(Wave wave, float cycle) {
     switch (wave) {
         case Wave::Triangle:
             return 4 * std::abs(cycle - 0.5f) - 1;
@@ -63,10 +61,17 @@ void Render(const ToneSpec& spec, std::vector<float>& into, long first, bool loo
         }
         float wave = 0;
         if (hasWave) {
-            float hz = spec.hz + spec.sweepHz * t / seconds;
+            float hz = spec.hz;
+            if (spec.sweepHz != 0) hz += spec.sweepHz * t / seconds;
             if (spec.vibrato > 0) hz *= 1 + spec.vibrato * std::sin(2 * kPi * 6 * t);
-            phase += 2 * kPi * hz / kRate;
-            wave = WaveAt(spec.wave, phase);
+            if (spec.wave == Wave::Sine) {
+                phase += 2 * kPi * hz / kRate;  // radians
+                wave = std::sin(phase);
+            } else {
+                phase += hz / kRate;  // periods, kept in [0, 1)
+                phase -= std::floor(phase);
+                wave = ShapeAt(spec.wave, phase);
+            }
         }
         const float v = ((1 - spec.noise) * wave + spec.noise * smooth) * env;
         if (loop && at == size) at = 0;

@@ -264,16 +264,22 @@ TEST(SynthTest, AToneHasItsLengthRateAndPeakAndIsTheSameEveryTime) {
     EXPECT_FALSE(SynthesizeClip("empty", {.seconds = -1})->samples.empty());
 }
 
-TEST(SynthTest, EachWaveformPeaksAtItsLevel) {
+TEST(SynthTest, EachWaveformHasItsPitchAndItsPeak) {
     struct Case {
         Wave wave;
         int peak;
     };
     for (const Case& c : {Case{Wave::Sine, 10000}, Case{Wave::Triangle, 10000}, Case{Wave::Square, 7000},
                           Case{Wave::Saw, 10000}}) {
-        const int peak = Peak(SynthesizeClip("w", Steady(c.wave))->samples);
-        EXPECT_LE(peak, c.peak) << static_cast<int>(c.wave);
-        EXPECT_GE(peak, c.peak * 95 / 100) << static_cast<int>(c.wave);
+        SCOPED_TRACE(static_cast<int>(c.wave));
+        const std::vector<int16_t> s = SynthesizeClip("w", Steady(c.wave))->samples;
+        EXPECT_LE(Peak(s), c.peak);
+        EXPECT_GE(Peak(s), c.peak * 95 / 100);
+        // 441 Hz for 0.2 s: 88.2 periods, each crossing zero upwards once.
+        int rises = 0;
+        for (size_t i = 1; i < s.size(); ++i) rises += s[i - 1] < 0 && s[i] >= 0;
+        EXPECT_GE(rises, 87);
+        EXPECT_LE(rises, 89);
     }
 }
 
