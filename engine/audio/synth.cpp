@@ -45,6 +45,11 @@ void Render(const ToneSpec& spec, std::vector<float>& into, long first, bool loo
             ? std::pow(spec.smoothingEnd / spec.smoothing, 1.0f / static_cast<float>(n))
             : 1.0f;
     const bool hasNoise = spec.noise != 0, hasWave = spec.noise != 1;
+    // The phase advances by a step per sample: radians for the sine, periods (kept in [0, 1)) for the others.
+    const bool sine = spec.wave == Wave::Sine;
+    auto stepFor = [sine](float hz) { return sine ? 2 * kPi * hz / kRate : hz / kRate; };
+    const bool steady = spec.sweepHz == 0 && !(spec.vibrato > 0);
+    const float steadyStep = stepFor(spec.hz);
     uint32_t seed = spec.seed;
     float phase = 0, smooth = 0;
     long at = loop ? ((first % size) + size) % size : first;
@@ -61,14 +66,17 @@ void Render(const ToneSpec& spec, std::vector<float>& into, long first, bool loo
         }
         float wave = 0;
         if (hasWave) {
-            float hz = spec.hz;
-            if (spec.sweepHz != 0) hz += spec.sweepHz * t / seconds;
-            if (spec.vibrato > 0) hz *= 1 + spec.vibrato * std::sin(2 * kPi * 6 * t);
-            if (spec.wave == Wave::Sine) {
-                phase += 2 * kPi * hz / kRate;  // radians
+            float step = steadyStep;
+            if (!steady) {
+                float hz = spec.hz;
+                if (spec.sweepHz != 0) hz += spec.sweepHz * t / seconds;
+                if (spec.vibrato > 0) hz *= 1 + spec.vibrato * std::sin(2 * kPi * 6 * t);
+                step = stepFor(hz);
+            }
+            phase += step;
+            if (sine) {
                 wave = std::sin(phase);
             } else {
-                phase += hz / kRate;  // periods, kept in [0, 1)
                 phase -= std::floor(phase);
                 wave = ShapeAt(spec.wave, phase);
             }
