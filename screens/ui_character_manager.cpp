@@ -104,8 +104,9 @@ CharacterDB* UIWeaponElement::SavedEntry() const {
 
 // ---- the kinds of item ----
 
-// Everything in which one kind's flows differ from another's. A member pointer left null means the kind has
-// no such button or text; a label left null means that step logs nothing.
+// Everything in which one kind's flows differ from another's. `card`, `select` and `storeSaved` are required;
+// a button or text left null means the kind has no such offer, a null `markTry` or placement that it has no
+// try or no video unlock, and a null label that the step logs nothing.
 struct UICharacterManager::KindRow {
     using Button = engine::Handle<engine::GameObject> UICharacterManager::*;
     using Label = engine::Handle<engine::ui::Text> UICharacterManager::*;
@@ -404,6 +405,7 @@ void UICharacterManager::Unlock(ItemKind kind, Currency currency) {
 
 void UICharacterManager::UnlockByVideo(ItemKind kind) {
     const KindRow& row = Row(kind);
+    if (!row.placementUnlock) return;  // a kind without video unlocks
     screens::PlayClick(row.click);
     const bool side2 = selectedPlayer2;
     const int32_t index = SideIndex(kind, side2);
@@ -446,6 +448,7 @@ void UICharacterManager::VideoWatched(ItemKind kind, bool side2, int32_t index,
 
 void UICharacterManager::Try(ItemKind kind) {
     const KindRow& row = Row(kind);
+    if (!row.markTry || !row.placementTry) return;  // a kind without tries
     screens::PlayClick(row.click);
     const bool side2 = selectedPlayer2;
     const int32_t index = SideIndex(kind, side2);
@@ -465,7 +468,7 @@ void UICharacterManager::Try(ItemKind kind) {
 void UICharacterManager::TryRewarded(ItemKind kind, bool side2, int32_t index) {
     const KindRow& row = Row(kind);
     Manager* m = screens::FindManager();
-    if (!m || !row.markTry(*m, Card(kind, index), side2, index)) return;
+    if (!m || !row.markTry || !row.markTry(*m, Card(kind, index), side2, index)) return;
     if (row.labelTryStarted) Ui(row.labelTryStarted);
     StartTryMatch();
 }
