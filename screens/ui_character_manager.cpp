@@ -1,6 +1,7 @@
 #include "screens/ui_character_manager.h"
 
 #include <utility>
+#include <vector>
 
 #include "duel/game_manager.h"
 #include "engine/core/log.h"
@@ -69,48 +70,192 @@ void LogSpend(bool coin, const char* reason, int32_t price) {
         screens::LogGemFlow(reason, "out", price);
 }
 
+template <class T>
+T* CardAt(const std::vector<engine::Handle<T>>& list, int32_t index) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
+    return list[static_cast<size_t>(index)].Get();
+}
+
 }  // namespace
 
 // ---- cards ----
 
-void UICharacterElement::Start() {
-    const CharacterDB* entry = CharacterEntry(id);
+void UIItemElement::Start() {
+    const CharacterDB* entry = SavedEntry();
     Show(uiLock, !entry || !entry->isUnlock);
 }
 
-void UICharacterElement::Selected(bool isActive) {
+void UIItemElement::Selected(bool isActive) {
     Show(uiSelected, isActive);
 }
 
-void UICharacterElement::Unlock(bool select) {
+void UIItemElement::Unlock(bool select) {
     Show(uiLock, false);
     Selected(select);
 }
 
-void UIWeaponElement::Start() {
-    const CharacterDB* entry = WeaponEntry(index);
-    Show(uiLock, !entry || !entry->isUnlock);
+CharacterDB* UICharacterElement::SavedEntry() const {
+    return CharacterEntry(id);
 }
 
-void UIWeaponElement::Selected(bool isActive) {
-    Show(uiSelected, isActive);
+CharacterDB* UIWeaponElement::SavedEntry() const {
+    return WeaponEntry(index);
 }
 
-void UIWeaponElement::Unlock(bool select) {
-    Show(uiLock, false);
-    Selected(select);
+// ---- the kinds of item ----
+
+// Everything in which one kind's flows differ from another's. `card`, `select` and `storeSaved` are required;
+// a button or text left null means the kind has no such offer, a null `markTry` or placement that it has no
+// try or no video unlock, and a null label that the step logs nothing.
+struct UICharacterManager::KindRow {
+    using Button = engine::Handle<engine::GameObject> UICharacterManager::*;
+    using Label = engine::Handle<engine::ui::Text> UICharacterManager::*;
+
+    const char* name;  // in log lines
+    TypeSoundClick click;
+    UIItemElement* (*card)(const UICharacterManager& panel, int32_t index);
+    int32_t UICharacterManager::*shownIndex[2];  // the card shown, side one and side two
+    int32_t UICharacterManager::*lastOwned[2];   // the side's last owned choice
+    // Shows card `index` as the edited side's current one: highlight, name, menu fighter.
+    void (UICharacterManager::*select)(int32_t index);
+    // Runs after a chosen card's offers are shown or its choice stored; may be null.
+    void (UICharacterManager::*afterChoose)(int32_t index);
+    // A video unlock shows the card on its side again even when it already is that side's card (a weapon's
+    // highlight may have been cleared by the random weapon, and the fighter takes its animation back).
+    bool reselectOnVideoUnlock;
+    // Writes the choice of card `index` into the saved record (and wherever else the kind keeps it).
+    void (*storeSaved)(Database& db, bool side2, int32_t index, const UIItemElement& card);
+    // Sets the try of `card` for the side on the manager; false when the card cannot be tried.
+    bool (*markTry)(Manager& m, const UIItemElement* card, bool side2, int32_t index);
+
+    Button buttonCoin, buttonGem, buttonVideo, buttonTry;
+    Label textCoin, textGem, textVideo;
+    bool showsShop;  // a locked card shows the shop shortcut by its flag
+    bool hidesShop;  // hiding the offers hides the shortcut too
+
+    const char* placementUnlock;
+    const char* placementTry;
+    const char* labelSelect;
+    const char* labelCoin;
+    const char* labelGem;
+    const char* labelVideo;
+    const char* labelTryPressed;  // when the try button is pressed
+    const char* labelTryStarted;  // when the try's reward arrives
+    const char* spendReason;      // the flow event's action name of a purchase
+};
+
+const UICharacterManager::KindRow& UICharacterManager::Row(ItemKind kind) {
+    using P = UICharacterManager;
+    static const KindRow character{
+        .name = "character",
+        .click = TypeSoundClick::ButtonCharacter,
+        .card = [](const P& panel, int32_t index) -> UIItemElement* { return panel.CharacterCard(index); },
+        .shownIndex = {&P::indexCharacter, &P::indexCharacter2},
+        .lastOwned = {&P::cacheIndexLastSelectCharacter, &P::cacheIndexLastSelectCharacter2},
+        .select = &P::SetCharacterSelected,
+        .afterChoose = &P::CheckFxHotCharacter,
+        .reselectOnVideoUnlock = false,
+        .storeSaved =
+            [](Database& db, bool side2, int32_t, const UIItemElement& card) {
+                if (const auto* c = dynamic_cast<const UICharacterElement*>(&card))
+                    (side2 ? db.idCharacter2 : db.idCharacter) = c->id;
+            },
+        .markTry =
+            [](Manager& m, const UIItemElement* card, bool side2, int32_t) {
+                const auto* c = dynamic_cast<const UICharacterElement*>(card);
+                if (!c) return false;
+                m.isTryCharacer = true;
+                m.idTempCharacter = c->id;
+                m.isTryPlayer1 = !side2;
+                m.isTryCharacer1 = !side2;
+                return true;
+            },
+        .buttonCoin = &P::buttonUnlockCoin,
+        .buttonGem = &P::buttonUnlockGem,
+        .buttonVideo = &P::buttonUnlockVideo,
+        .buttonTry = &P::buttonTryVideo,
+        .textCoin = &P::textUnlockCoin,
+        .textGem = &P::textUnlockGem,
+        .textVideo = &P::textUnlockVideo,
+        .showsShop = true,
+        .hidesShop = true,
+        .placementUnlock = Constant::REWARDADS_UNLOCK_CHARACTER,
+        .placementTry = Constant::REWARDADS_TRY_CHARACER,
+        .labelSelect = "select_character",
+        .labelCoin = "oulock_character_by_coin",
+        .labelGem = "unlock_character_by_gem",
+        .labelVideo = "unlock_character_by_video",
+        .labelTryPressed = "try_character)",
+        .labelTryStarted = nullptr,
+        .spendReason = "unlock_character",
+    };
+    static const KindRow weapon{
+        .name = "weapon",
+        .click = TypeSoundClick::ButtonWeapon,
+        .card = [](const P& panel, int32_t index) -> UIItemElement* { return panel.WeaponCard(index); },
+        .shownIndex = {&P::indexWeapon, &P::indexWeapon2},
+        .lastOwned = {&P::cacheIndexLastSelectWeapon, &P::cacheIndexLastSelectWeapon2},
+        .select = &P::SetWeaponSelected,
+        .afterChoose = nullptr,
+        .reselectOnVideoUnlock = true,
+        .storeSaved =
+            [](Database& db, bool side2, int32_t index, const UIItemElement&) {
+                (side2 ? db.idWeapon2 : db.idWeapon) = index;
+                (side2 ? db.idWeaponGameplay2 : db.idWeaponGameplay) = index + 1;
+                if (GameManager* carrier = GameManager::instance.Get())
+                    (side2 ? carrier->weaponR : carrier->weaponB) = index + 1;
+            },
+        .markTry =
+            [](Manager& m, const UIItemElement*, bool side2, int32_t index) {
+                m.idTempWeapon = index + 1;
+                m.isTryPlayer1 = !side2;
+                m.isTryWeapon = true;
+                return true;
+            },
+        .buttonCoin = &P::buttonUnlockCoinWeapon,
+        .buttonGem = &P::buttonUnlockGemWeapon,
+        .buttonVideo = &P::buttonUnlockVideoWeapon,
+        .buttonTry = &P::buttonTryVideoWeapon,
+        .textCoin = &P::textUnlockCoinWeapon,
+        .textGem = &P::textUnlockGemWeapon,
+        .textVideo = &P::textUnlockVideoWeapon,
+        .showsShop = true,
+        .hidesShop = false,
+        .placementUnlock = Constant::REWARDADS_UNLOCK_WEAPON,
+        .placementTry = Constant::REWARDADS_TRY_WEAPON,
+        .labelSelect = "select_weapon)",
+        .labelCoin = "unlock_weapon_by_coin)",
+        .labelGem = "unlock_weapon_by_gem)",
+        .labelVideo = "unlock_weapon_by_video)",
+        .labelTryPressed = nullptr,
+        .labelTryStarted = "try_weapon)",
+        .spendReason = "unlock_weapon",
+    };
+    switch (kind) {
+        case ItemKind::Character:
+            return character;
+        case ItemKind::Weapon:
+            return weapon;
+    }
+    return character;
 }
 
 // ---- panel ----
 
 UICharacterElement* UICharacterManager::CharacterCard(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= charactersData.size()) return nullptr;
-    return charactersData[static_cast<size_t>(index)].Get();
+    return CardAt(charactersData, index);
 }
 
 UIWeaponElement* UICharacterManager::WeaponCard(int32_t index) const {
-    if (index < 0 || static_cast<size_t>(index) >= weaponsData.size()) return nullptr;
-    return weaponsData[static_cast<size_t>(index)].Get();
+    return CardAt(weaponsData, index);
+}
+
+UIItemElement* UICharacterManager::Card(ItemKind kind, int32_t index) const {
+    return Row(kind).card(*this, index);
+}
+
+int32_t& UICharacterManager::SideIndex(ItemKind kind, bool side2) {
+    return this->*Row(kind).shownIndex[side2 ? 1 : 0];
 }
 
 engine::ui::FigureImage* UICharacterManager::SideFigure(bool side2) const {
@@ -118,15 +263,9 @@ engine::ui::FigureImage* UICharacterManager::SideFigure(bool side2) const {
 }
 
 CharacterDB* UICharacterManager::curInforSelected() const {
-    switch (shown_.kind) {
-        case Kind::Character:
-            return CharacterEntry(shown_.id);
-        case Kind::Weapon:
-            return WeaponEntry(shown_.index);
-        case Kind::None:
-            break;
-    }
-    return nullptr;
+    if (!shown_.any) return nullptr;
+    const UIItemElement* card = Card(shown_.kind, shown_.index);
+    return card ? card->SavedEntry() : nullptr;
 }
 
 void UICharacterManager::SaveChoice() {
@@ -173,6 +312,175 @@ void UICharacterManager::Init() {
         ChangeAnimationCharacterDefault();
 }
 
+// ---- the shared flows ----
+
+void UICharacterManager::Choose(ItemKind kind, int32_t index) {
+    const KindRow& row = Row(kind);
+    screens::PlayClick(row.click);
+    if (!Card(kind, index)) {
+        engine::log::Warn(std::string("item panel: no ") + row.name + " card " + std::to_string(index));
+        return;
+    }
+    shown_ = {true, kind, index};
+    (this->*row.select)(index);
+    OfferOrStore(kind, selectedPlayer2);
+    if (row.afterChoose) (this->*row.afterChoose)(index);
+    Ui(row.labelSelect);
+}
+
+void UICharacterManager::OfferOrStore(ItemKind kind, bool side2) {
+    const int32_t index = SideIndex(kind, side2);
+    UIItemElement* card = Card(kind, index);
+    CharacterDB* entry = card ? card->SavedEntry() : nullptr;
+    if (!card || !entry) return;
+    if (entry->isUnlock) {
+        StoreChoice(kind, side2, index);
+        HideOffers(kind);
+        SaveChoice();
+    } else {
+        ShowOffers(kind, *card, *entry);
+    }
+}
+
+void UICharacterManager::ShowOffers(ItemKind kind, const UIItemElement& card, const CharacterDB& entry) {
+    const KindRow& row = Row(kind);
+    const ItemCardOffers& o = card.offers;
+    auto show = [this](KindRow::Button b, bool on) {
+        if (b) Show(this->*b, on);
+    };
+    auto text = [this](KindRow::Label t, const std::string& s) {
+        if (t) SetText(this->*t, s);
+    };
+    show(row.buttonTry, o.haveTryVideo);
+    show(row.buttonCoin, o.haveUnlockCoin);
+    show(row.buttonGem, o.haveUnlockGem);
+    show(row.buttonVideo, o.haveUnlockVideo);
+    if (row.showsShop) Show(buttonCharShowShop, o.haveShowShop);
+    text(row.textCoin, std::to_string(o.priceCoin));
+    text(row.textGem, std::to_string(o.priceGem));
+    text(row.textVideo, VideoText(entry, o));
+}
+
+void UICharacterManager::HideOffers(ItemKind kind) {
+    const KindRow& row = Row(kind);
+    for (KindRow::Button b : {row.buttonCoin, row.buttonGem, row.buttonVideo, row.buttonTry})
+        if (b) Show(this->*b, false);
+    if (row.hidesShop) Show(buttonCharShowShop, false);
+}
+
+void UICharacterManager::StoreChoice(ItemKind kind, bool side2, int32_t index) {
+    const UIItemElement* card = Card(kind, index);
+    Database* db = Manager::database.get();
+    if (!card || !db) return;
+    const KindRow& row = Row(kind);
+    row.storeSaved(*db, side2, index, *card);
+    this->*row.lastOwned[side2 ? 1 : 0] = index;
+}
+
+void UICharacterManager::Unlock(ItemKind kind, Currency currency) {
+    const KindRow& row = Row(kind);
+    const bool coin = currency == Currency::Coin;
+    screens::PlayClick(row.click);
+    const char* label = coin ? row.labelCoin : row.labelGem;
+    auto done = [label] {
+        if (label) Ui(label);
+    };
+    const bool side2 = selectedPlayer2;
+    const int32_t index = SideIndex(kind, side2);
+    UIItemElement* card = Card(kind, index);
+    CharacterDB* entry = card ? card->SavedEntry() : nullptr;
+    Manager* m = screens::FindManager();
+    if (!card || !entry || !m || !Manager::database || entry->isUnlock) return done();
+    const int32_t price = coin ? card->offers.priceCoin : card->offers.priceGem;
+    if (!Affordable(coin, price)) return done();
+    entry->isUnlock = true;
+    Charge(coin, price);
+    card->Unlock(true);
+    HideOffers(kind);
+    StoreChoice(kind, side2, index);
+    m->SaveData();
+    LogSpend(coin, row.spendReason, price);
+    done();
+}
+
+void UICharacterManager::UnlockByVideo(ItemKind kind) {
+    const KindRow& row = Row(kind);
+    if (!row.placementUnlock) return;  // a kind without video unlocks
+    screens::PlayClick(row.click);
+    const bool side2 = selectedPlayer2;
+    const int32_t index = SideIndex(kind, side2);
+    if (UIItemElement* card = Card(kind, index)) {
+        engine::Handle<UICharacterManager> self(this);
+        engine::Handle<UIItemElement> watchedFor(card);
+        screens::ShowRewardVideo(
+            *this,
+            [self, kind, side2, index, watchedFor] {
+                if (self) self->VideoWatched(kind, side2, index, watchedFor);
+            },
+            row.placementUnlock);
+    }
+    if (row.labelVideo) Ui(row.labelVideo);
+}
+
+void UICharacterManager::VideoWatched(ItemKind kind, bool side2, int32_t index,
+                                      const engine::Handle<UIItemElement>& watchedFor) {
+    const KindRow& row = Row(kind);
+    UIItemElement* card = Card(kind, index);
+    CharacterDB* entry = card ? card->SavedEntry() : nullptr;
+    Manager* m = screens::FindManager();
+    if (!card || watchedFor.Get() != card || !entry || !m || entry->isUnlock) return;
+    const bool shownNow = shown_.any && shown_.kind == kind && shown_.index == index;
+    if (entry->countVideo + 1 >= card->offers.priceVideo) {
+        entry->isUnlock = true;
+        const bool saved = selectedPlayer2;
+        selectedPlayer2 = side2;
+        if (row.reselectOnVideoUnlock || SideIndex(kind, side2) != index) (this->*row.select)(index);
+        selectedPlayer2 = saved;
+        card->Unlock(true);
+        if (shownNow && side2 == selectedPlayer2) HideOffers(kind);
+        StoreChoice(kind, side2, index);
+    } else {
+        entry->countVideo += 1;
+        if (shownNow && row.textVideo) SetText(this->*row.textVideo, VideoText(*entry, card->offers));
+    }
+    m->SaveData();
+}
+
+void UICharacterManager::Try(ItemKind kind) {
+    const KindRow& row = Row(kind);
+    if (!row.markTry || !row.placementTry) return;  // a kind without tries
+    screens::PlayClick(row.click);
+    const bool side2 = selectedPlayer2;
+    const int32_t index = SideIndex(kind, side2);
+    if (UIItemElement* card = Card(kind, index)) {
+        engine::Handle<UICharacterManager> self(this);
+        engine::Handle<UIItemElement> triedFor(card);
+        screens::ShowRewardVideo(
+            *this,
+            [self, kind, side2, index, triedFor] {
+                if (self && self->Card(kind, index) == triedFor.Get()) self->TryRewarded(kind, side2, index);
+            },
+            row.placementTry);
+    }
+    if (row.labelTryPressed) Ui(row.labelTryPressed);
+}
+
+void UICharacterManager::TryRewarded(ItemKind kind, bool side2, int32_t index) {
+    const KindRow& row = Row(kind);
+    Manager* m = screens::FindManager();
+    if (!m || !row.markTry || !row.markTry(*m, Card(kind, index), side2, index)) return;
+    if (row.labelTryStarted) Ui(row.labelTryStarted);
+    StartTryMatch();
+}
+
+void UICharacterManager::StartTryMatch() {
+    UIMenuManager& menu = UIMenuManager::Instance();
+    if (twoPlayerPanelOpen)
+        menu.ButtonMultiplayMode();
+    else
+        menu.ButtonQuickPlayMode();
+}
+
 // ---- characters ----
 
 void UICharacterManager::SetCharacterSelected(int32_t index) {
@@ -180,7 +488,7 @@ void UICharacterManager::SetCharacterSelected(int32_t index) {
     if (!card) return;
     if (index >= 0 && static_cast<size_t>(index) < characterName.size())
         SetText(textCharacterName, characterName[static_cast<size_t>(index)]);
-    int32_t& current = SideCharacterIndex(selectedPlayer2);
+    int32_t& current = SideIndex(ItemKind::Character, selectedPlayer2);
     if (UICharacterElement* old = CharacterCard(current)) old->Selected(false);
     current = index;
     if (engine::ui::FigureImage* fig = SideFigure(selectedPlayer2)) {
@@ -192,74 +500,19 @@ void UICharacterManager::SetCharacterSelected(int32_t index) {
 }
 
 void UICharacterManager::ButtonSelectCharacter(int32_t index) {
-    screens::PlayClick(TypeSoundClick::ButtonCharacter);
-    UICharacterElement* card = CharacterCard(index);
-    if (!card) {
-        engine::log::Warn("item panel: no character card " + std::to_string(index));
-        return;
-    }
-    shown_ = {Kind::Character, card->id, index};
-    SetCharacterSelected(index);
-    if (selectedPlayer2)
-        SetButtonSelectCharacter2();
-    else
-        SetButtonSelectCharacter();
-    CheckFxHotCharacter(index);
-    Ui("select_character");
-}
-
-void UICharacterManager::ShowCharacterOffers(const UICharacterElement& card, const CharacterDB& entry) {
-    Show(buttonTryVideo, card.offers.haveTryVideo);
-    Show(buttonUnlockCoin, card.offers.haveUnlockCoin);
-    Show(buttonUnlockGem, card.offers.haveUnlockGem);
-    Show(buttonUnlockVideo, card.offers.haveUnlockVideo);
-    Show(buttonCharShowShop, card.offers.haveShowShop);
-    SetText(textUnlockCoin, std::to_string(card.offers.priceCoin));
-    SetText(textUnlockGem, std::to_string(card.offers.priceGem));
-    SetText(textUnlockVideo, VideoText(entry, card.offers));
-}
-
-void UICharacterManager::StoreCharacterChoice(bool side2, int32_t index) {
-    UICharacterElement* card = CharacterCard(index);
-    if (!card || !Manager::database) return;
-    (side2 ? Manager::database->idCharacter2 : Manager::database->idCharacter) = card->id;
-    (side2 ? cacheIndexLastSelectCharacter2 : cacheIndexLastSelectCharacter) = index;
+    Choose(ItemKind::Character, index);
 }
 
 void UICharacterManager::SetButtonSelectCharacter() {
-    const bool side2 = false;
-    UICharacterElement* card = CharacterCard(SideCharacterIndex(side2));
-    CharacterDB* entry = card ? CharacterEntry(card->id) : nullptr;
-    if (!card || !entry) return;
-    if (entry->isUnlock) {
-        StoreCharacterChoice(side2, SideCharacterIndex(side2));
-        HideButtonUnlockCharacter();
-        SaveChoice();
-    } else {
-        ShowCharacterOffers(*card, *entry);
-    }
+    OfferOrStore(ItemKind::Character, false);
 }
 
 void UICharacterManager::SetButtonSelectCharacter2() {
-    const bool side2 = true;
-    UICharacterElement* card = CharacterCard(SideCharacterIndex(side2));
-    CharacterDB* entry = card ? CharacterEntry(card->id) : nullptr;
-    if (!card || !entry) return;
-    if (entry->isUnlock) {
-        StoreCharacterChoice(side2, SideCharacterIndex(side2));
-        HideButtonUnlockCharacter();
-        SaveChoice();
-    } else {
-        ShowCharacterOffers(*card, *entry);
-    }
+    OfferOrStore(ItemKind::Character, true);
 }
 
 void UICharacterManager::HideButtonUnlockCharacter() {
-    Show(buttonUnlockGem, false);
-    Show(buttonUnlockCoin, false);
-    Show(buttonTryVideo, false);
-    Show(buttonUnlockVideo, false);
-    Show(buttonCharShowShop, false);
+    HideOffers(ItemKind::Character);
 }
 
 void UICharacterManager::CheckFxHotCharacter(int32_t index) {
@@ -271,109 +524,20 @@ void UICharacterManager::CheckFxHotCharacter(int32_t index) {
     show(selectedPlayer2 ? listFxNaruto_player2 : listFxNaruto_player1, index == kNarutoCard);
 }
 
-void UICharacterManager::UnlockCharacter(Currency currency) {
-    const bool coin = currency == Currency::Coin;
-    screens::PlayClick(TypeSoundClick::ButtonCharacter);
-    const char* label = coin ? "oulock_character_by_coin" : "unlock_character_by_gem";
-    const bool side2 = selectedPlayer2;
-    const int32_t index = SideCharacterIndex(side2);
-    UICharacterElement* card = CharacterCard(index);
-    CharacterDB* entry = card ? CharacterEntry(card->id) : nullptr;
-    Manager* m = screens::FindManager();
-    if (!card || !entry || !m || !Manager::database || entry->isUnlock) {
-        Ui(label);
-        return;
-    }
-    const int32_t price = coin ? card->offers.priceCoin : card->offers.priceGem;
-    if (!Affordable(coin, price)) {
-        Ui(label);
-        return;
-    }
-    entry->isUnlock = true;
-    Charge(coin, price);
-    card->Unlock(true);
-    HideButtonUnlockCharacter();
-    StoreCharacterChoice(side2, index);
-    m->SaveData();
-    LogSpend(coin, "unlock_character", price);
-    Ui(label);
+void UICharacterManager::ButtonUnlockCharacterByCoin() {
+    Unlock(ItemKind::Character, Currency::Coin);
 }
 
-void UICharacterManager::ButtonUnlockCharacterByCoin() {
-    UnlockCharacter(Currency::Coin);
-}
 void UICharacterManager::ButtonUnlockCharacterByGem() {
-    UnlockCharacter(Currency::Gem);
+    Unlock(ItemKind::Character, Currency::Gem);
 }
 
 void UICharacterManager::ButtonUnlockCharacterByVideo() {
-    screens::PlayClick(TypeSoundClick::ButtonCharacter);
-    const bool side2 = selectedPlayer2;
-    const int32_t index = SideCharacterIndex(side2);
-    if (UICharacterElement* card = CharacterCard(index)) {
-        engine::Handle<UICharacterManager> self(this);
-        std::string id = card->id;
-        screens::ShowRewardVideo(
-            *this,
-            [self, side2, index, id] {
-                if (self) self->CharacterVideoWatched(side2, index, id);
-            },
-            Constant::REWARDADS_UNLOCK_CHARACTER);
-    }
-    Ui("unlock_character_by_video");
-}
-
-void UICharacterManager::CharacterVideoWatched(bool side2, int32_t index, std::string id) {
-    UICharacterElement* card = CharacterCard(index);
-    CharacterDB* entry = CharacterEntry(id);
-    Manager* m = screens::FindManager();
-    if (!card || card->id != id || !entry || !m || entry->isUnlock) return;
-    if (entry->countVideo + 1 >= card->offers.priceVideo) {
-        entry->isUnlock = true;
-        const bool editing = side2 == selectedPlayer2;
-        const bool saved = selectedPlayer2;
-        selectedPlayer2 = side2;
-        if (SideCharacterIndex(side2) != index) SetCharacterSelected(index);
-        selectedPlayer2 = saved;
-        card->Unlock(true);
-        if (editing && shown_.kind == Kind::Character && shown_.id == id) HideButtonUnlockCharacter();
-        StoreCharacterChoice(side2, index);
-    } else {
-        entry->countVideo += 1;
-        if (shown_.kind == Kind::Character && shown_.id == id)
-            SetText(textUnlockVideo, VideoText(*entry, card->offers));
-    }
-    m->SaveData();
+    UnlockByVideo(ItemKind::Character);
 }
 
 void UICharacterManager::ButtonTryCharacter() {
-    screens::PlayClick(TypeSoundClick::ButtonCharacter);
-    const bool side2 = selectedPlayer2;
-    if (UICharacterElement* card = CharacterCard(SideCharacterIndex(side2))) {
-        engine::Handle<UICharacterManager> self(this);
-        std::string id = card->id;
-        screens::ShowRewardVideo(
-            *this,
-            [self, side2, id] {
-                Manager* m = screens::FindManager();
-                if (!self || !m) return;
-                m->isTryCharacer = true;
-                m->idTempCharacter = id;
-                m->isTryPlayer1 = !side2;
-                m->isTryCharacer1 = !side2;
-                self->StartTryMatch();
-            },
-            Constant::REWARDADS_TRY_CHARACER);
-    }
-    Ui("try_character)");
-}
-
-void UICharacterManager::StartTryMatch() {
-    UIMenuManager& menu = UIMenuManager::Instance();
-    if (twoPlayerPanelOpen)
-        menu.ButtonMultiplayMode();
-    else
-        menu.ButtonQuickPlayMode();
+    Try(ItemKind::Character);
 }
 
 // ---- weapons ----
@@ -383,7 +547,7 @@ void UICharacterManager::SetWeaponSelected(int32_t index) {
     if (!card) return;
     card->Selected(true);
     SetText(textWeaponName, WeaponName(index));
-    int32_t& current = SideWeaponIndex(selectedPlayer2);
+    int32_t& current = SideIndex(ItemKind::Weapon, selectedPlayer2);
     if (current != index)
         if (UIWeaponElement* old = WeaponCard(current)) old->Selected(false);
     current = index;
@@ -391,57 +555,15 @@ void UICharacterManager::SetWeaponSelected(int32_t index) {
 }
 
 void UICharacterManager::ButtonSelectWeapon(int32_t index) {
-    screens::PlayClick(TypeSoundClick::ButtonWeapon);
-    if (!WeaponCard(index)) {
-        engine::log::Warn("item panel: no weapon card " + std::to_string(index));
-        return;
-    }
-    shown_ = {Kind::Weapon, {}, index};
-    SetWeaponSelected(index);
-    SetButtonSelectWeapon();
-    Ui("select_weapon)");
-}
-
-void UICharacterManager::ShowWeaponOffers(const UIWeaponElement& card, const CharacterDB& entry) {
-    Show(buttonTryVideoWeapon, card.offers.haveTryVideo);
-    Show(buttonUnlockCoinWeapon, card.offers.haveUnlockCoin);
-    Show(buttonUnlockGemWeapon, card.offers.haveUnlockGem);
-    Show(buttonUnlockVideoWeapon, card.offers.haveUnlockVideo);
-    Show(buttonCharShowShop, card.offers.haveShowShop);
-    SetText(textUnlockCoinWeapon, std::to_string(card.offers.priceCoin));
-    SetText(textUnlockGemWeapon, std::to_string(card.offers.priceGem));
-    SetText(textUnlockVideoWeapon, VideoText(entry, card.offers));
-}
-
-void UICharacterManager::StoreWeaponChoice(bool side2, int32_t index) {
-    Database* db = Manager::database.get();
-    if (!db) return;
-    (side2 ? db->idWeapon2 : db->idWeapon) = index;
-    (side2 ? db->idWeaponGameplay2 : db->idWeaponGameplay) = index + 1;
-    if (GameManager* carrier = GameManager::instance.Get())
-        (side2 ? carrier->weaponR : carrier->weaponB) = index + 1;
-    (side2 ? cacheIndexLastSelectWeapon2 : cacheIndexLastSelectWeapon) = index;
+    Choose(ItemKind::Weapon, index);
 }
 
 void UICharacterManager::SetButtonSelectWeapon() {
-    const int32_t index = SideWeaponIndex(selectedPlayer2);
-    UIWeaponElement* card = WeaponCard(index);
-    CharacterDB* entry = WeaponEntry(index);
-    if (!card || !entry) return;
-    if (entry->isUnlock) {
-        StoreWeaponChoice(selectedPlayer2, index);
-        HideButtonUnlockWeapon();
-        SaveChoice();
-    } else {
-        ShowWeaponOffers(*card, *entry);
-    }
+    OfferOrStore(ItemKind::Weapon, selectedPlayer2);
 }
 
 void UICharacterManager::HideButtonUnlockWeapon() {
-    Show(buttonTryVideoWeapon, false);
-    Show(buttonUnlockCoinWeapon, false);
-    Show(buttonUnlockGemWeapon, false);
-    Show(buttonUnlockVideoWeapon, false);
+    HideOffers(ItemKind::Weapon);
 }
 
 void UICharacterManager::ButtonSelectRandomWeapon() {
@@ -457,7 +579,8 @@ void UICharacterManager::ButtonSelectRandomWeapon() {
         if (carrier) carrier->weaponR = 0;
         if (db) db->idWeaponGameplay2 = 0;
     }
-    if (UIWeaponElement* card = WeaponCard(SideWeaponIndex(selectedPlayer2))) card->Selected(false);
+    if (UIWeaponElement* card = WeaponCard(SideIndex(ItemKind::Weapon, selectedPlayer2)))
+        card->Selected(false);
     ChangeAnimationCharacterDefault();
     SaveChoice();
     Ui("select_random_weapon)");
@@ -474,100 +597,22 @@ void UICharacterManager::ChangeAnimationCharacterDefault() {
     if (engine::ui::FigureImage* fig = SideFigure(selectedPlayer2)) fig->SetAnimation(kIdleAnimation);
 }
 
-void UICharacterManager::UnlockWeapon(Currency currency) {
-    const bool coin = currency == Currency::Coin;
-    screens::PlayClick(TypeSoundClick::ButtonWeapon);
-    const char* label = coin ? "unlock_weapon_by_coin)" : "unlock_weapon_by_gem)";
-    const bool side2 = selectedPlayer2;
-    const int32_t index = SideWeaponIndex(side2);
-    UIWeaponElement* card = WeaponCard(index);
-    CharacterDB* entry = WeaponEntry(index);
-    Manager* m = screens::FindManager();
-    if (!card || !entry || !m || entry->isUnlock) {
-        Ui(label);
-        return;
-    }
-    const int32_t price = coin ? card->offers.priceCoin : card->offers.priceGem;
-    if (!Affordable(coin, price)) {
-        Ui(label);
-        return;
-    }
-    entry->isUnlock = true;
-    Charge(coin, price);
-    card->Unlock(true);
-    HideButtonUnlockWeapon();
-    StoreWeaponChoice(side2, index);
-    m->SaveData();
-    LogSpend(coin, "unlock_weapon", price);
-    Ui(label);
+void UICharacterManager::ButtonUnlockWeaponByCoin() {
+    Unlock(ItemKind::Weapon, Currency::Coin);
 }
 
-void UICharacterManager::ButtonUnlockWeaponByCoin() {
-    UnlockWeapon(Currency::Coin);
-}
 void UICharacterManager::ButtonUnlockWeaponByGem() {
-    UnlockWeapon(Currency::Gem);
+    Unlock(ItemKind::Weapon, Currency::Gem);
 }
 
 void UICharacterManager::ButtonUnlockWeaponByVideo() {
-    screens::PlayClick(TypeSoundClick::ButtonWeapon);
-    const bool side2 = selectedPlayer2;
-    const int32_t index = SideWeaponIndex(side2);
-    if (WeaponCard(index)) {
-        engine::Handle<UICharacterManager> self(this);
-        screens::ShowRewardVideo(
-            *this,
-            [self, side2, index] {
-                if (self) self->WeaponVideoWatched(side2, index);
-            },
-            Constant::REWARDADS_UNLOCK_WEAPON);
-    }
-    Ui("unlock_weapon_by_video)");
-}
-
-void UICharacterManager::WeaponVideoWatched(bool side2, int32_t index) {
-    UIWeaponElement* card = WeaponCard(index);
-    CharacterDB* entry = WeaponEntry(index);
-    Manager* m = screens::FindManager();
-    if (!card || !entry || !m || entry->isUnlock) return;
-    const bool shownNow = shown_.kind == Kind::Weapon && shown_.index == index;
-    if (entry->countVideo + 1 >= card->offers.priceVideo) {
-        entry->isUnlock = true;
-        const bool saved = selectedPlayer2;
-        selectedPlayer2 = side2;
-        SetWeaponSelected(index);
-        selectedPlayer2 = saved;
-        card->Unlock(true);
-        if (shownNow && side2 == selectedPlayer2) HideButtonUnlockWeapon();
-        StoreWeaponChoice(side2, index);
-    } else {
-        entry->countVideo += 1;
-        if (shownNow) SetText(textUnlockVideoWeapon, VideoText(*entry, card->offers));
-    }
-    m->SaveData();
+    UnlockByVideo(ItemKind::Weapon);
 }
 
 void UICharacterManager::ButtonTryWeapon() {
-    screens::PlayClick(TypeSoundClick::ButtonWeapon);
-    const bool side2 = selectedPlayer2;
-    const int32_t index = SideWeaponIndex(side2);
-    if (WeaponCard(index)) {
-        engine::Handle<UICharacterManager> self(this);
-        screens::ShowRewardVideo(
-            *this,
-            [self, side2, index] {
-                if (self) self->TryWeaponSuccess(side2, index);
-            },
-            Constant::REWARDADS_TRY_WEAPON);
-    }
+    Try(ItemKind::Weapon);
 }
 
 void UICharacterManager::TryWeaponSuccess(bool side2, int32_t weaponIndex) {
-    Manager* m = screens::FindManager();
-    if (!m) return;
-    m->idTempWeapon = weaponIndex + 1;
-    m->isTryPlayer1 = !side2;
-    m->isTryWeapon = true;
-    Ui("try_weapon)");
-    StartTryMatch();
+    TryRewarded(ItemKind::Weapon, side2, weaponIndex);
 }

@@ -12,6 +12,11 @@
 //   - every watched video and every choice is saved at once, so a killed game loses neither;
 //   - the try match is a two-player match only while the two-player panel is open, never because an earlier
 //     two-player match left the mode set; a menu start clears any try left over from a match that never ran.
+//
+// One flow serves every kind of item: choosing, showing the offers, buying, unlocking by videos and trying
+// take an ItemKind, and what differs between kinds (cards, side indexes, saved fields, offer buttons,
+// placements, labels) is one row of data per kind in the .cpp. A new kind adds its enum value, its card
+// class, its fields here and its row; its button handlers are one-line calls into the flow.
 
 #include <cstdint>
 #include <string>
@@ -42,29 +47,37 @@ struct ItemCardOffers {
     int32_t priceVideo = 1;
 };
 
-class UICharacterElement final : public engine::Component {
+// The kinds of item the panel sells. Each has one row of data in the panel (its cards, saved fields, offer
+// buttons, placements and labels); the unlock, video, try and choice flows are shared.
+enum class ItemKind : uint8_t { Character, Weapon };
+
+// What a card has whatever its kind: its highlight, its lock mark, its offers and its saved-record entry.
+class UIItemElement : public engine::Component {
 public:
-    std::string id;
     engine::Handle<engine::GameObject> uiSelected;
     engine::Handle<engine::GameObject> uiLock;
     ItemCardOffers offers;
 
-    void Start() override;  // the lock mark shows exactly while the record has the character locked
+    void Start() override;  // the lock mark shows exactly while the record has the item locked
     void Selected(bool isActive);
     void Unlock(bool select);
+    // The item's entry in the saved record; null when the record has none.
+    virtual CharacterDB* SavedEntry() const = 0;
 };
 
-class UIWeaponElement final : public engine::Component {
+class UICharacterElement final : public UIItemElement {
+public:
+    std::string id;
+
+    CharacterDB* SavedEntry() const override;  // Database.characters[id]
+};
+
+class UIWeaponElement final : public UIItemElement {
 public:
     int32_t index = 0;        // 0-based weapon index; the duel's weapon id is index + 1
     std::string idAnimation;  // the menu fighter's animation while holding it
-    engine::Handle<engine::GameObject> uiSelected;
-    engine::Handle<engine::GameObject> uiLock;
-    ItemCardOffers offers;
 
-    void Start() override;
-    void Selected(bool isActive);
-    void Unlock(bool select);
+    CharacterDB* SavedEntry() const override;  // Database.weapons[index]
 };
 
 class UICharacterManager final : public Singleton<UICharacterManager> {
@@ -139,28 +152,36 @@ public:
     void TryWeaponSuccess(bool side2, int32_t weaponIndex);
 
 private:
-    enum class Kind : uint8_t { None, Character, Weapon };
     enum class Currency : uint8_t { Coin, Gem };
+    struct KindRow;  // the per-kind data of the shared flows (ui_character_manager.cpp)
+    static const KindRow& Row(ItemKind kind);
+
+    // The card shown last: curInforSelected is its entry.
     struct Shown {
-        Kind kind = Kind::None;
-        std::string id;     // characters
-        int32_t index = 0;  // weapons
+        bool any = false;
+        ItemKind kind = ItemKind::Character;
+        int32_t index = 0;
     };
     Shown shown_;
 
+    UIItemElement* Card(ItemKind kind, int32_t index) const;
     UICharacterElement* CharacterCard(int32_t index) const;
     UIWeaponElement* WeaponCard(int32_t index) const;
-    int32_t& SideCharacterIndex(bool side2) { return side2 ? indexCharacter2 : indexCharacter; }
-    int32_t& SideWeaponIndex(bool side2) { return side2 ? indexWeapon2 : indexWeapon; }
+    int32_t& SideIndex(ItemKind kind, bool side2);
     engine::ui::FigureImage* SideFigure(bool side2) const;
-    void ShowCharacterOffers(const UICharacterElement& card, const CharacterDB& entry);
-    void ShowWeaponOffers(const UIWeaponElement& card, const CharacterDB& entry);
-    void StoreCharacterChoice(bool side2, int32_t index);
-    void StoreWeaponChoice(bool side2, int32_t index);
-    void UnlockCharacter(Currency currency);
-    void UnlockWeapon(Currency currency);
-    void CharacterVideoWatched(bool side2, int32_t index, std::string id);
-    void WeaponVideoWatched(bool side2, int32_t index);
+
+    // The shared flows: each acts on the edited side's current card of `kind`, or on the side and card
+    // captured when its video started.
+    void Choose(ItemKind kind, int32_t index);
+    void OfferOrStore(ItemKind kind, bool side2);
+    void ShowOffers(ItemKind kind, const UIItemElement& card, const CharacterDB& entry);
+    void HideOffers(ItemKind kind);
+    void StoreChoice(ItemKind kind, bool side2, int32_t index);
+    void Unlock(ItemKind kind, Currency currency);
+    void UnlockByVideo(ItemKind kind);
+    void VideoWatched(ItemKind kind, bool side2, int32_t index, const engine::Handle<UIItemElement>& card);
+    void Try(ItemKind kind);
+    void TryRewarded(ItemKind kind, bool side2, int32_t index);
     void StartTryMatch();
     void SaveChoice();
 };

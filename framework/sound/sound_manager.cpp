@@ -1,24 +1,23 @@
 #include "framework/sound/sound_manager.h"
 
-#include "engine/audio/clips.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/store/prefs.h"
+#include "framework/sound/game_clips.h"
 
 using engine::AudioSource;
-using engine::Clips;
 
 void SoundManager::UseDefaultClips() {
-    clipClickButton = Clips::Get("click");
-    clipClickButtonBack = Clips::Get("back");
-    clipClickButtonWeapon = Clips::Get("click_weapon");
-    clipClickButtonCharacter = Clips::Get("click_character");
-    clipBGMenu = Clips::Get("music_menu");
-    clipBGGameplay = Clips::Get("music_gameplay");
-    clipBGSlotMachine = Clips::Get("music_slot");
-    clipRunSlotMachine = Clips::Get("slot_spin");
-    clipRewardSlotMachine = Clips::Get("win");
-    clipRewardFalseSlotMachine = Clips::Get("lose");
+    clipClickButton = GameClips::Get("click");
+    clipClickButtonBack = GameClips::Get("back");
+    clipClickButtonWeapon = GameClips::Get("click_weapon");
+    clipClickButtonCharacter = GameClips::Get("click_character");
+    clipBGMenu = GameClips::Get("music_menu");
+    clipBGGameplay = GameClips::Get("music_gameplay");
+    clipBGSlotMachine = GameClips::Get("music_slot");
+    clipRunSlotMachine = GameClips::Get("slot_spin");
+    clipRewardSlotMachine = GameClips::Get("win");
+    clipRewardFalseSlotMachine = GameClips::Get("lose");
 }
 
 void SoundManager::BuildDefaultSources() {
@@ -27,7 +26,7 @@ void SoundManager::BuildDefaultSources() {
     bg->loop = true;
     AudioSource* button = gameObject().AddComponent<AudioSource>();
     AudioSource* coin = gameObject().AddComponent<AudioSource>();
-    coin->clip = Clips::Get("coin");
+    coin->clip = GameClips::Get("coin");
     sourceBG = bg;
     sourceButton = button;
     sourceCoin = coin;

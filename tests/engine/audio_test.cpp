@@ -1,4 +1,4 @@
-// Sources, voices and the synthesized clips: on the silent backend a sound starts, runs on the real-time
+// Sources, voices and the synthesiser: on the silent backend a sound starts, runs on the real-time
 // clock and ends after its clip's length exactly as the device would play it; the device itself is driven
 // through SDL's dummy driver.
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/clips.h"
+#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -237,49 +237,91 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceIsSafe) {
     SUCCEED();
 }
 
-// ----- the synthesized clips
+// ----- the synthesiser
 
-TEST(ClipsTest, EveryNamedClipIsShortMonoAndBelowFullScale) {
-    for (const std::string& name : Clips::Names()) {
-        AudioClipRef clip = Clips::Get(name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_EQ(clip->name, name);
-        EXPECT_EQ(clip->frequency, Clips::kFrequency);
-        const bool music = name.rfind("music_", 0) == 0;
-        EXPECT_GT(clip->length(), music ? 3.0f : 0.03f) << name;
-        EXPECT_LT(clip->length(), music ? 10.0f : 2.5f) << name;
-        int peak = 0;
-        for (int16_t s : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 8000) << name << " is all but silent";
-        EXPECT_LT(peak, 32767) << name << " clips";
-        EXPECT_EQ(Clips::Get(name), clip) << "made once and kept";
+int Peak(const std::vector<int16_t>& samples) {
+    int peak = 0;
+    for (int16_t v : samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    return peak;
+}
+
+// A steady tone: full at once, no decay, so every waveform shows its own peak.
+ToneSpec Steady(Wave wave, float seconds = 0.2f) {
+    return {.hz = 441, .seconds = seconds, .attack = 1e6f, .decay = 0, .gain = 10000, .wave = wave};
+}
+
+TEST(SynthTest, AToneHasItsLengthRateAndPeakAndIsTheSameEveryTime) {
+    const AudioClipRef clip = SynthesizeClip("tone", {.hz = 440, .seconds = 0.5f, .noise = 0.3f});
+    EXPECT_EQ(clip->name, "tone");
+    EXPECT_EQ(clip->frequency, 22050);
+    EXPECT_EQ(clip->samples.size(), 11025u);
+    EXPECT_LE(Peak(clip->samples), 11000);
+    EXPECT_GT(Peak(clip->samples), 8000);
+    EXPECT_EQ(SynthesizeClip("again", {.hz = 440, .seconds = 0.5f, .noise = 0.3f})->samples, clip->samples);
+    EXPECT_NE(SynthesizeClip("other seed", {.hz = 440, .seconds = 0.5f, .noise = 0.3f, .seed = 7})->samples,
+              clip->samples);
+    // A length of zero or less still gives a short clip rather than none.
+    EXPECT_FALSE(SynthesizeClip("empty", {.seconds = -1})->samples.empty());
+}
+
+TEST(SynthTest, EachWaveformHasItsPitchAndItsPeak) {
+    struct Case {
+        Wave wave;
+        int peak;
+    };
+    for (const Case& c : {Case{Wave::Sine, 10000}, Case{Wave::Triangle, 10000}, Case{Wave::Square, 7000},
+                          Case{Wave::Saw, 10000}}) {
+        SCOPED_TRACE(static_cast<int>(c.wave));
+        const std::vector<int16_t> s = SynthesizeClip("w", Steady(c.wave))->samples;
+        EXPECT_LE(Peak(s), c.peak);
+        EXPECT_GE(Peak(s), c.peak * 95 / 100);
+        // 441 Hz for 0.2 s: 88.2 periods, each crossing zero upwards once.
+        int rises = 0;
+        for (size_t i = 1; i < s.size(); ++i) rises += s[i - 1] < 0 && s[i] >= 0;
+        EXPECT_GE(rises, 87);
+        EXPECT_LE(rises, 89);
     }
 }
 
-TEST(ClipsTest, NamesTheScreensAndTheDuelAskForExist) {
-    for (const char* name :
-         {"click", "back", "click_weapon", "click_character", "hit", "hit_heavy", "whoosh", "coin", "shot",
-          "explosion", "jump", "win", "lose", "music_menu", "music_gameplay", "music_slot"})
-        EXPECT_TRUE(Clips::Get(name)) << name;
+TEST(SynthTest, AReleaseFadesTheToneOutToSilence) {
+    ToneSpec cut = Steady(Wave::Square);
+    EXPECT_GE(std::abs(SynthesizeClip("cut", cut)->samples.back()), 6000);
+    cut.release = 0.01f;
+    const std::vector<int16_t> faded = SynthesizeClip("faded", cut)->samples;
+    EXPECT_LE(std::abs(faded.back()), 100);
+    EXPECT_GE(Peak(faded), 6000);
 }
 
-TEST(ClipsTest, UnknownNameGivesNoClipAndOneWarning) {
-    int warnings = 0;
-    auto old = log::SetSink([&](LogLevel l, std::string_view) { warnings += l == LogLevel::Warning; });
-    EXPECT_FALSE(Clips::Get("kazoo"));
-    EXPECT_FALSE(Clips::Get("kazoo"));
-    log::SetSink(old);
-    EXPECT_EQ(warnings, 1);
+TEST(SynthTest, SmoothedNoiseMovesLessFromSampleToSample) {
+    auto roughness = [](const ToneSpec& spec) {
+        const std::vector<int16_t> s = SynthesizeClip("noise", spec)->samples;
+        double sum = 0;
+        for (size_t i = 1; i < s.size(); ++i) sum += std::abs(s[i] - s[i - 1]);
+        return sum / static_cast<double>(s.size());
+    };
+    ToneSpec white{.seconds = 0.2f, .noise = 1, .attack = 1e6f, .decay = 0};
+    ToneSpec dull = white;
+    dull.smoothing = NoiseSmoothingFor(300);
+    ToneSpec closing = white;
+    closing.smoothingEnd = NoiseSmoothingFor(300);
+    EXPECT_LT(roughness(dull), roughness(white) / 4);
+    EXPECT_LT(roughness(closing), roughness(white));
+    EXPECT_GT(roughness(closing), roughness(dull));
+    EXPECT_EQ(NoiseSmoothingFor(0), 1.0f);
+    EXPECT_EQ(NoiseSmoothingFor(20000), 1.0f);
 }
 
-TEST(ClipsTest, MusicLoopsHaveNoStepAtTheSeam) {
-    // Looped, the last sample is followed by the first: that jump must be no larger than the clip's own.
-    for (const char* name : {"music_menu", "music_gameplay", "music_slot"}) {
-        const std::vector<int16_t>& s = Clips::Get(name)->samples;
-        int steepest = 0;
-        for (size_t i = 1; i < s.size(); ++i) steepest = std::max(steepest, std::abs(s[i] - s[i - 1]));
-        EXPECT_LE(std::abs(s.front() - s.back()), steepest) << name;
+TEST(SynthTest, AMixScalesToItsPeakAndALoopWrapsTailsToItsStart) {
+    for (const bool loop : {false, true}) {
+        ToneMix mix(1.0, loop);
+        mix.Add(Steady(Wave::Sine, 0.3f), 0.8);  // runs 0.1 s past the end
+        const std::vector<int16_t> s = mix.Finish(0.5f);
+        ASSERT_EQ(s.size(), 22050u);
+        EXPECT_EQ(Peak(s), 16384);  // half of full scale
+        const std::vector<int16_t> start(s.begin(), s.begin() + 2000);
+        EXPECT_EQ(Peak(start) > 10000, loop) << "the tail at the start of a " << (loop ? "loop" : "one-shot");
     }
+    EXPECT_EQ(Peak(ToneMix(0.5, false).Finish(0.8f)), 0) << "an empty mix is silent";
 }
 
 // ----- the device, through SDL's dummy driver (no sound card needed)
@@ -311,7 +353,7 @@ TEST_F(AudioDeviceTest, OpensPlaysAndStopsOnTheMixer) {
     if (!OpenDummy()) GTEST_SKIP() << "SDL has no dummy audio driver here";
     EXPECT_TRUE(Audio::DeviceOpen());
     AudioSource* s = engine.ActiveScene().CreateObject("speaker")->AddComponent<AudioSource>();
-    s->clip = Clips::Get("music_menu");
+    s->clip = SynthesizeClip("hum", {.hz = 220, .seconds = 2});
     s->loop = true;
     s->Play();
     EXPECT_TRUE(s->isPlaying());
@@ -319,9 +361,10 @@ TEST_F(AudioDeviceTest, OpensPlaysAndStopsOnTheMixer) {
     s->Pause();
     EXPECT_EQ(Mix_Paused(-1), 1);
     s->UnPause();
-    s->PlayOneShot(Clips::Get("coin"));
+    const AudioClipRef ping = SynthesizeClip("ping", {.hz = 1760, .seconds = 0.3f});
+    s->PlayOneShot(ping);
     s->SetPitch(2);
-    s->PlayOneShot(Clips::Get("coin"));  // another rate, another chunk
+    s->PlayOneShot(ping);  // another rate, another chunk
     EXPECT_EQ(Mix_Playing(-1), 3);
     s->Stop();
     EXPECT_EQ(Mix_Playing(-1), 0);

@@ -1,23 +1,27 @@
-// The screens' sound manager under the saved mute setting, the duel's volume followers and the older sound
-// switch, all on the silent backend: what plays is read from the sources and the count of started sounds.
+// The game's synthesized clips, the screens' sound manager under the saved mute setting, the duel's volume
+// followers and the older sound switch, all on the silent backend: what plays is read from the sources and
+// the count of started sounds.
 
 #include "framework/sound/sound.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "duel/game_manager.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
-#include "engine/audio/clips.h"
 #include "engine/core/engine.h"
+#include "engine/core/log.h"
 #include "engine/render/sprite.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/game_parameter.h"
 #include "framework/sound/audio_control.h"
+#include "framework/sound/game_clips.h"
 #include "framework/sound/sound_manager.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,11 +95,11 @@ TEST_F(SoundTest, ClickTypesPlayTheirClips) {
         engine::AudioClipRef expected;
     };
     const std::vector<Case> cases{
-        {TypeSoundClick::Button, engine::Clips::Get("click")},
-        {TypeSoundClick::Back, engine::Clips::Get("back")},
-        {TypeSoundClick::ButtonWeapon, engine::Clips::Get("click_weapon")},
-        {TypeSoundClick::ButtonCharacter, engine::Clips::Get("click_character")},
-        {static_cast<TypeSoundClick>(9), engine::Clips::Get("click_character")},  // unknown: the clip stays
+        {TypeSoundClick::Button, GameClips::Get("click")},
+        {TypeSoundClick::Back, GameClips::Get("back")},
+        {TypeSoundClick::ButtonWeapon, GameClips::Get("click_weapon")},
+        {TypeSoundClick::ButtonCharacter, GameClips::Get("click_character")},
+        {static_cast<TypeSoundClick>(9), GameClips::Get("click_character")},  // unknown: the clip stays
     };
     for (const Case& c : cases) {
         const uint64_t before = engine::Audio::VoicesStarted();
@@ -129,7 +133,7 @@ TEST_F(SoundTest, MusicTypesPlayTheirLoopsFromTheStart) {
          {Case{TypeSoundBG::Menu, "music_menu"}, Case{TypeSoundBG::Gameplay, "music_gameplay"},
           Case{TypeSoundBG::SlotMachine, "music_slot"}, Case{static_cast<TypeSoundBG>(-1), "music_slot"}}) {
         sm.PlaySoundBG(c.type);
-        EXPECT_EQ(sm.sourceBG->clip, engine::Clips::Get(c.clip));
+        EXPECT_EQ(sm.sourceBG->clip, GameClips::Get(c.clip));
         EXPECT_NEAR(sm.sourceBG->time(), 0, 1e-9);
         engine.RunFrames(3);
     }
@@ -154,11 +158,11 @@ TEST_F(SoundTest, CoinsInQuickSuccessionMakeOneSound) {
 TEST_F(SoundTest, SlotMachineSoundsGoOnTheClickSource) {
     SoundManager& sm = LoadMenu();
     sm.PlayRunSlotMachine();
-    EXPECT_EQ(sm.sourceButton->clip, engine::Clips::Get("slot_spin"));
+    EXPECT_EQ(sm.sourceButton->clip, GameClips::Get("slot_spin"));
     sm.PlayRewardSlotMachine();
-    EXPECT_EQ(sm.sourceButton->clip, engine::Clips::Get("win"));
+    EXPECT_EQ(sm.sourceButton->clip, GameClips::Get("win"));
     sm.PlayRewardFalseSlotMachine();
-    EXPECT_EQ(sm.sourceButton->clip, engine::Clips::Get("lose"));
+    EXPECT_EQ(sm.sourceButton->clip, GameClips::Get("lose"));
     EXPECT_TRUE(sm.sourceButton->isPlaying());
 }
 
@@ -304,3 +308,48 @@ TEST_F(SoundTest, SoundButtonShowsAndTogglesTheSwitch) {
 }
 
 }  // namespace
+
+// ----- the game's synthesized clips
+
+TEST(GameClipsTest, EveryNamedClipIsShortMonoAndBelowFullScale) {
+    for (const std::string& name : GameClips::Names()) {
+        engine::AudioClipRef clip = GameClips::Get(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_EQ(clip->name, name);
+        EXPECT_EQ(clip->frequency, 22050);
+        const bool music = name.rfind("music_", 0) == 0;
+        EXPECT_GT(clip->length(), music ? 3.0f : 0.03f) << name;
+        EXPECT_LT(clip->length(), music ? 10.0f : 2.5f) << name;
+        int peak = 0;
+        for (int16_t v : clip->samples) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        EXPECT_GT(peak, 8000) << name << " is all but silent";
+        EXPECT_LT(peak, 32767) << name << " clips";
+        EXPECT_EQ(GameClips::Get(name), clip) << "made once and kept";
+    }
+}
+
+TEST(GameClipsTest, NamesTheScreensAskForExist) {
+    for (const char* name : {"click", "back", "click_weapon", "click_character", "coin", "slot_spin", "win",
+                             "lose", "music_menu", "music_gameplay", "music_slot"})
+        EXPECT_TRUE(GameClips::Get(name)) << name;
+}
+
+TEST(GameClipsTest, UnknownNameGivesNoClipAndOneWarning) {
+    int warnings = 0;
+    auto old = engine::log::SetSink(
+        [&](engine::LogLevel l, std::string_view) { warnings += l == engine::LogLevel::Warning; });
+    EXPECT_FALSE(GameClips::Get("kazoo"));
+    EXPECT_FALSE(GameClips::Get("kazoo"));
+    engine::log::SetSink(old);
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST(GameClipsTest, MusicLoopsHaveNoStepAtTheSeam) {
+    // Looped, the last sample is followed by the first: that jump must be no larger than the clip's own.
+    for (const char* name : {"music_menu", "music_gameplay", "music_slot"}) {
+        const std::vector<int16_t>& v = GameClips::Get(name)->samples;
+        int steepest = 0;
+        for (size_t i = 1; i < v.size(); ++i) steepest = std::max(steepest, std::abs(v[i] - v[i - 1]));
+        EXPECT_LE(std::abs(v.front() - v.back()), steepest) << name;
+    }
+}

@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "framework/constant.h"
+#include "framework/sound/sound_manager.h"
 #include "screens/item_catalog.h"
 #include "screens/ui_character_manager.h"
 #include "tests/screens/screens_fixture.h"
@@ -31,6 +34,13 @@ protected:
         ADD_FAILURE() << "no such weapon card";
         return 0;
     }
+    // The first locked character card (any offers: a test sets the ones it needs).
+    static int LockedCharacter() {
+        for (size_t i = 0; i < Panel().charactersData.size(); ++i)
+            if (!Db().characters.Find(Panel().charactersData[i]->id)->isUnlock) return static_cast<int>(i);
+        ADD_FAILURE() << "no locked character card";
+        return 0;
+    }
     static int LockedGemCharacter() {
         for (size_t i = 0; i < Panel().charactersData.size(); ++i) {
             const auto& c = *Panel().charactersData[i];
@@ -38,6 +48,18 @@ protected:
         }
         ADD_FAILURE() << "no such character card";
         return 0;
+    }
+    static void OfferEverything(ItemCardOffers& o) {
+        o.haveUnlockCoin = o.haveUnlockGem = o.haveUnlockVideo = o.haveTryVideo = true;
+        o.priceCoin = o.priceGem = 100;
+    }
+    // The "ui_interaction" labels logged since the analytics log was last cleared.
+    static std::vector<std::string> Labels() {
+        std::vector<std::string> out;
+        for (const auto& e : Analytics().Events("ui_interaction"))
+            for (const auto& p : e.params)
+                if (p.key == "status_location") out.push_back(p.value);
+        return out;
     }
 };
 
@@ -204,6 +226,23 @@ TEST_F(ItemPanelTest, TheVideoPaysTheItemItWasWatchedFor) {
     EXPECT_EQ(Db().weapons[0].countVideo, 0);
 }
 
+// The reward stores the weapon as the side's choice, so its card, its name and the fighter's hold follow it
+// even though the random weapon had cleared them in the meantime.
+TEST_F(ItemPanelTest, AWeaponUnlockedByVideoAfterTheRandomWeaponIsShownAsChosen) {
+    StartMenuAfterTutorial();
+    const int card = LockedWeapon(false, true);
+    WeaponCard(card).offers.priceVideo = 1;
+    ASSERT_TRUE(Press("Weapon " + std::to_string(card)));
+    ASSERT_TRUE(Press("ButtonUnlockVideoWeapon"));
+    ASSERT_TRUE(engine::platform::Adverts::Local().CompleteShowing());
+    ASSERT_TRUE(Press("ButtonRandomWeapon"));
+    EXPECT_EQ(Panel().textWeaponName->text, "Random Weapon");
+    Step(25);
+    EXPECT_EQ(SavedDatabase().idWeaponGameplay, card + 1);
+    EXPECT_TRUE(WeaponCard(card).uiSelected->activeSelf());
+    EXPECT_NE(Panel().textWeaponName->text, "Random Weapon");
+}
+
 TEST_F(ItemPanelTest, ATriedWeaponStartsAQuickMatchWithTheTryFlags) {
     Manager& m = StartMenuAfterTutorial();
     m.gameMode = GameMode::TwoPlayer;  // left over from an earlier two-player match
@@ -226,6 +265,177 @@ TEST_F(ItemPanelTest, EffectObjectsFollowTheCardIndex) {
         EXPECT_EQ(Panel().listFxGoku_player1[0]->activeSelf(), index == 14) << index;
         EXPECT_EQ(Panel().listFxLuffy_player1[0]->activeSelf(), index == 11) << index;
         EXPECT_EQ(Panel().listFxNaruto_player1[0]->activeSelf(), index == 12) << index;
+    }
+}
+
+TEST_F(ItemPanelTest, EveryOfferButtonLogsItsOwnLabelPlacementAndClick) {
+    struct Case {
+        bool character;
+        const char* button;
+        const char* label;      // logged on press; null: nothing is logged on press
+        const char* placement;  // the rewarded video it opens; null: none
+    };
+    const Case cases[] = {
+        {true, "ButtonUnlockCoin", "oulock_character_by_coin", nullptr},
+        {true, "ButtonUnlockGem", "unlock_character_by_gem", nullptr},
+        {true, "ButtonUnlockVideo", "unlock_character_by_video", "ra_unlock_character"},
+        {true, "ButtonTryVideo", "try_character)", "ra_try_character"},
+        {false, "ButtonUnlockCoinWeapon", "unlock_weapon_by_coin)", nullptr},
+        {false, "ButtonUnlockGemWeapon", "unlock_weapon_by_gem)", nullptr},
+        {false, "ButtonUnlockVideoWeapon", "unlock_weapon_by_video)", "ra_unlock_weapon"},
+        {false, "ButtonTryVideoWeapon", nullptr, "ra_try_weapon"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        StartMenuAfterTutorial();
+        Db().SetCoin(0);
+        Db().SetGem(0);
+        const int card = c.character ? LockedCharacter() : LockedWeapon(true, false);
+        OfferEverything(c.character ? CharacterCard(card).offers : WeaponCard(card).offers);
+        ASSERT_TRUE(Press((c.character ? "Character " : "Weapon ") + std::to_string(card)));
+        EXPECT_EQ(Labels().back(), c.character ? "select_character" : "select_weapon)");
+        Analytics().Clear();
+        ASSERT_TRUE(Press(c.button));
+        if (c.label)
+            EXPECT_EQ(Labels(), std::vector<std::string>{c.label});
+        else
+            EXPECT_TRUE(Labels().empty());
+        SoundManager& sound = SoundManager::Instance();
+        EXPECT_EQ(sound.sourceButton->clip,
+                  c.character ? sound.clipClickButtonCharacter : sound.clipClickButtonWeapon);
+        auto& ads = engine::platform::Adverts::Local();
+        EXPECT_EQ(ads.IsShowing(), c.placement != nullptr);
+        if (c.placement) {
+            EXPECT_EQ(ads.showingPlacement(), c.placement);
+            ASSERT_TRUE(ads.CloseShowing());
+        }
+        Step(25);
+        // Nothing was paid for, so nothing was unlocked.
+        if (c.character)
+            EXPECT_FALSE(Db().characters.Find(CharacterCard(card).id)->isUnlock);
+        else
+            EXPECT_FALSE(Db().weapons[static_cast<size_t>(card)].isUnlock);
+        QuitGame();
+        Prefs().DeleteAll();
+    }
+}
+
+TEST_F(ItemPanelTest, VideosUnlockACharacterAtItsPrice) {
+    StartMenuAfterTutorial();
+    const int card = LockedCharacter();
+    const std::string id = CharacterCard(card).id;
+    CharacterCard(card).offers.haveUnlockVideo = true;
+    CharacterCard(card).offers.priceVideo = 3;
+    ASSERT_TRUE(Press("Character " + std::to_string(card)));
+    EXPECT_EQ(Panel().textUnlockVideo->text, "0/3");
+    for (const char* shown : {"1/3", "2/3"}) {
+        ASSERT_TRUE(Press("ButtonUnlockVideo"));
+        WatchVideo();
+        EXPECT_EQ(Panel().textUnlockVideo->text, shown);
+        EXPECT_FALSE(Db().characters.Find(id)->isUnlock);
+    }
+    EXPECT_EQ(Db().characters.Find(id)->countVideo, 2);
+    ASSERT_TRUE(Press("ButtonUnlockVideo"));
+    WatchVideo();
+    const Database saved = SavedDatabase();
+    bool unlocked = false;
+    int count = -1;
+    for (const auto& e : saved.tempDictionary)
+        if (e.key == id) {
+            unlocked = e.value.isUnlock;
+            count = e.value.countVideo;
+        }
+    EXPECT_TRUE(unlocked);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(saved.idCharacter, id);
+    EXPECT_FALSE(CharacterCard(card).uiLock->activeSelf());
+    EXPECT_TRUE(CharacterCard(card).uiSelected->activeSelf());
+    EXPECT_FALSE(Active("ButtonUnlockVideo"));
+}
+
+// The two-player panel edits side two: what it buys is side two's, and side one's choice stays.
+TEST_F(ItemPanelTest, SideTwoBuysIntoItsOwnFields) {
+    StartMenuAfterTutorial();
+    const std::string oneCharacter = Db().idCharacter;
+    const int oneWeapon = Db().idWeapon;
+    const int oneGameplay = Db().idWeaponGameplay;
+    Db().SetCoin(5000);
+    Db().SetGem(500);
+    Panel().selectedPlayer2 = true;
+
+    const int weapon = LockedWeapon(true, false);
+    ASSERT_TRUE(Press("Weapon " + std::to_string(weapon)));
+    ASSERT_TRUE(Press("ButtonUnlockCoinWeapon"));
+    const int character = LockedGemCharacter();
+    const std::string id = CharacterCard(character).id;
+    ASSERT_TRUE(Press("Character " + std::to_string(character)));
+    ASSERT_TRUE(Press("ButtonUnlockGem"));
+
+    const Database saved = SavedDatabase();
+    EXPECT_EQ(saved.idWeapon2, weapon);
+    EXPECT_EQ(saved.idWeaponGameplay2, weapon + 1);
+    EXPECT_EQ(Carrier().weaponR, weapon + 1);
+    EXPECT_EQ(saved.idCharacter2, id);
+    EXPECT_EQ(Panel().indexCharacter2, character);
+    EXPECT_EQ(Panel().indexWeapon2, weapon);
+    EXPECT_EQ(saved.idCharacter, oneCharacter);
+    EXPECT_EQ(saved.idWeapon, oneWeapon);
+    EXPECT_EQ(saved.idWeaponGameplay, oneGameplay);
+    EXPECT_EQ(Carrier().weaponB, oneGameplay);
+}
+
+TEST_F(ItemPanelTest, ACharacterVideoPaysTheSideItWasWatchedFor) {
+    StartMenuAfterTutorial();
+    const std::string oneCharacter = Db().idCharacter;
+    const int card = LockedCharacter();
+    const std::string id = CharacterCard(card).id;
+    CharacterCard(card).offers.haveUnlockVideo = true;
+    CharacterCard(card).offers.priceVideo = 1;
+    Panel().selectedPlayer2 = true;
+    ASSERT_TRUE(Press("Character " + std::to_string(card)));
+    ASSERT_TRUE(Press("ButtonUnlockVideo"));
+    ASSERT_TRUE(engine::platform::Adverts::Local().CompleteShowing());
+    // The player goes back to side one before the reward arrives.
+    Panel().selectedPlayer2 = false;
+    Step(25);
+    EXPECT_TRUE(Db().characters.Find(id)->isUnlock);
+    EXPECT_EQ(SavedDatabase().idCharacter2, id);
+    EXPECT_EQ(SavedDatabase().idCharacter, oneCharacter);
+    EXPECT_EQ(Panel().indexCharacter2, card);
+    EXPECT_FALSE(CharacterCard(card).uiLock->activeSelf());
+}
+
+TEST_F(ItemPanelTest, ATryInTheTwoPlayerPanelStartsATwoPlayerMatchForSideTwo) {
+    for (const bool character : {true, false}) {
+        SCOPED_TRACE(character ? "character" : "weapon");
+        Manager& m = StartMenuAfterTutorial();
+        const int card = character ? LockedCharacter() : LockedWeapon(false, true);
+        (character ? CharacterCard(card).offers : WeaponCard(card).offers).haveTryVideo = true;
+        const std::string id = character ? CharacterCard(card).id : "";
+        Panel().twoPlayerPanelOpen = true;
+        Panel().selectedPlayer2 = true;
+        ASSERT_TRUE(Press((character ? "Character " : "Weapon ") + std::to_string(card)));
+        Analytics().Clear();
+        ASSERT_TRUE(Press(character ? "ButtonTryVideo" : "ButtonTryVideoWeapon"));
+        WatchVideo();
+        EXPECT_FALSE(m.isTryPlayer1);
+        EXPECT_EQ(m.gameMode, GameMode::TwoPlayer);
+        if (character) {
+            EXPECT_TRUE(m.isTryCharacer);
+            EXPECT_FALSE(m.isTryCharacer1);
+            EXPECT_EQ(m.idTempCharacter, id);
+            EXPECT_FALSE(m.isTryWeapon);
+            EXPECT_FALSE(Db().characters.Find(id)->isUnlock);
+        } else {
+            EXPECT_TRUE(m.isTryWeapon);
+            EXPECT_EQ(m.idTempWeapon, card + 1);
+            EXPECT_FALSE(m.isTryCharacer);
+            EXPECT_FALSE(Db().weapons[static_cast<size_t>(card)].isUnlock);
+            const auto labels = Labels();
+            EXPECT_NE(std::find(labels.begin(), labels.end(), "try_weapon)"), labels.end());
+        }
+        QuitGame();
+        Prefs().DeleteAll();
     }
 }
 
