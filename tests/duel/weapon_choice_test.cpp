@@ -91,6 +91,22 @@ TEST(WeaponChoice, QuickMatchOpponentKeepsItsFirstRoundWeapon) {
     EXPECT_EQ(round2.cacheWeaponOnline, 17);
 }
 
+TEST(WeaponChoice, SimulatedMatchFightsItsFixedWeaponInEveryRound) {
+    WeaponChoiceInput in;
+    in.mode = GameMode::QuickPlay;
+    in.weaponB = 12;
+    in.fixedRightId = 44;  // beyond the computer's own draw: fixed ids are any of the table
+    for (int32_t round = 0; round < 3; ++round) {
+        in.curBo = round;
+        ScriptedDraw d{5, 17};
+        WeaponChoice c = Choose(in, d);
+        EXPECT_EQ(c.leftId, 12) << round;
+        EXPECT_EQ(c.rightId, 44) << round;
+        EXPECT_EQ(c.indexWeaponEnemy, 43) << round;
+        in.cacheWeaponOnline = c.cacheWeaponOnline;
+    }
+}
+
 TEST(WeaponChoice, TriedWeaponReplacesTheSideItIsFor) {
     struct Case {
         const char* what;
