@@ -74,10 +74,10 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
             c.weaponB = in.idTempWeapon;
             c.Choose1 = c.weaponB - 1;
         } else {
+            // The opponent's kit the end screens offer stays the drawn one: a player's own try is no
+            // opponent's weapon.
             c.weaponR = in.idTempWeapon;
             c.Choose2 = c.weaponR - 1;
-            // The end screens offer the opponent's kit: name the weapon it really fought with.
-            c.indexWeaponEnemy = c.Choose2;
         }
     }
     // A simulated match fights the weapons it was given, on both sides.

@@ -141,17 +141,18 @@ TEST(WeaponChoice, TriedWeaponReplacesTheSideItIsFor) {
     }
 }
 
-TEST(WeaponChoice, PlayerTwoTryNamesTheTriedWeaponAsTheOpponentsKit) {
+TEST(WeaponChoice, PlayerTwoTryLeavesTheOpponentsKitAsDrawn) {
     WeaponChoiceInput in;
     in.mode = GameMode::TwoPlayer;
     in.weaponB = 1;
     in.isTryWeapon = true;
     in.isTryPlayer1 = false;
     in.idTempWeapon = 30;
+    in.unlocked = UnlockedOnly({6});
     ScriptedDraw d;
     WeaponChoice c = Choose(in, d);
     EXPECT_EQ(c.rightId, 30);
-    EXPECT_EQ(c.indexWeaponEnemy, 29);
+    EXPECT_EQ(c.indexWeaponEnemy, 6);  // player two's random unlocked draw, not the tried 29
 }
 
 TEST(WeaponChoice, RandomSameWeaponCopiesTheLeftDrawOutsideStoryAndQuickMatch) {
