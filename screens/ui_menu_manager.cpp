@@ -326,14 +326,14 @@ void UIMenuManager::ButtonMultiplayMode() {
 void UIMenuManager::SetCoinNoText(int32_t amount) {
     Database* db = Manager::database.get();
     if (!db) return;
-    db->SetCoin(Saturate(static_cast<int64_t>(db->Coin()) + amount));
+    db->AddCoin(amount);
     if (Manager* m = screens::FindManager()) m->SaveData();
 }
 
 void UIMenuManager::SetGemNoText(int32_t amount) {
     Database* db = Manager::database.get();
     if (!db) return;
-    db->SetGem(Saturate(static_cast<int64_t>(db->Gem()) + amount));
+    db->AddGem(amount);
     if (Manager* m = screens::FindManager()) m->SaveData();
 }
 

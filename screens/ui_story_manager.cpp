@@ -225,10 +225,10 @@ void UIStoryManager::ClosePopupReward() {
         const int32_t i = reward_.index;
         switch (reward_.type) {
             case TypeReward::Coin:
-                db->SetCoin(db->Coin() + std::max(i, 0));
+                db->AddCoin(std::max(i, 0));
                 break;
             case TypeReward::Gem:
-                db->SetGem(db->Gem() + std::max(i, 0));
+                db->AddGem(std::max(i, 0));
                 break;
             case TypeReward::Wepon:
                 if (InRange(i, db->weapons.size()))
