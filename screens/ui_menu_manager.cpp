@@ -294,6 +294,12 @@ void UIMenuManager::ButtonQuickPlayMode() {
         },
         [self] {
             if (!self) return;
+            // A try is for the match it was bought for: one that could not start leaves nothing tried, or
+            // the next match of any mode would fight with a locked item for free.
+            if (Manager* m = screens::FindManager()) {
+                m->isTryWeapon = false;
+                m->isTryCharacer = false;
+            }
             self->OpenPopupNoInternet();
             self->oneClickButtonOnlineMode = false;
         });

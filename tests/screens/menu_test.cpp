@@ -144,6 +144,20 @@ TEST_F(MenuTest, WithoutInternetTheQuickMatchTellsThePlayerAndCanBePressedAgain)
     EXPECT_FALSE(Active("online_Loading"));
 }
 
+TEST_F(MenuTest, ATryWhoseQuickMatchFindsNoInternetIsNotKeptForTheNextMatch) {
+    StartMenuAfterTutorial();
+    Manager& m = Manager::Instance();
+    // What the item panel's try reward sets before it starts the quick match.
+    m.isTryCharacer = m.isTryCharacer1 = true;
+    m.idTempCharacter = "char_locked";
+    m.isTryWeapon = m.isTryPlayer1 = true;
+    m.idTempWeapon = 30;
+    engine::net::SetReachableOverride(false);
+    ASSERT_TRUE(Press("ButtonQuickPlay"));
+    EXPECT_FALSE(m.isTryCharacer);
+    EXPECT_FALSE(m.isTryWeapon);
+}
+
 TEST_F(MenuTest, TheLoadingOverlayDressesTheComingFighters) {
     struct Case {
         const char* what;
