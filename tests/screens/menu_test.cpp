@@ -93,8 +93,14 @@ TEST_F(MenuTest, CurrencyChangesAreSavedAndShown) {
     Menu().SetCoin(250);
     EXPECT_EQ(SavedDatabase().Coin(), coins + 250);
     EXPECT_EQ(Menu().textCoin->text, std::to_string(coins + 250));
+    const int gems = SavedDatabase().Gem();
+    const std::string gemText = Menu().textGem->text;
     Menu().SetGemNoText(5);
-    EXPECT_EQ(SavedDatabase().Gem(), Db().Gem());
+    EXPECT_EQ(SavedDatabase().Gem(), gems + 5);
+    EXPECT_EQ(Menu().textGem->text, gemText);  // the no-text form leaves the shown balance to an effect
+    Menu().SetGem(-3);
+    EXPECT_EQ(SavedDatabase().Gem(), gems + 2);
+    EXPECT_EQ(Menu().textGem->text, std::to_string(gems + 2));
 }
 
 TEST_F(MenuTest, TheQuickMatchSearchStartsTheMatchFiveAndAHalfToSevenAndAHalfSecondsLater) {
