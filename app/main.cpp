@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "app/simulate.h"
+#include "arsenal/weapon_table.h"
 #include "content/registry.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kDefaultFrames = 500;  // 10 s of game at 50 frames a second
 constexpr int kExitUsage = 2;
+constexpr int kWeaponIds = kWeaponIdCount;  // duel weapon ids run 1..kWeaponIds
 
 struct Options {
     bool help = false;
@@ -39,6 +41,8 @@ struct Options {
     std::optional<int> simulate;  // matches to simulate headless
     int aiLeft = 5;               // computer levels of the simulated fighters
     int aiRight = 5;
+    int weaponLeft = 0;  // duel weapon ids of the simulated fighters; 0: drawn per match
+    int weaponRight = 0;
     bool saveStress = false;  // hidden: saves the record every frame (the store's kill test)
 };
 
@@ -52,6 +56,10 @@ constexpr const char* kUsage =
     "  --simulate N        play N computer-against-computer matches headless and print the rounds\n"
     "  --ai-left L         with --simulate: the left fighter's computer level, 1 to 9 (default 5)\n"
     "  --ai-right R        with --simulate: the right fighter's computer level, 1 to 9 (default 5)\n"
+    "  --weapon-left ID    with --simulate: the left fighter's weapon id, 1 to 45 (default: drawn per "
+    "match)\n"
+    "  --weapon-right ID   with --simulate: the right fighter's weapon id, 1 to 45 (default: drawn per "
+    "match)\n"
     "  --help              this text\n";
 
 template <class T>
@@ -125,6 +133,15 @@ bool ParseOptions(int argc, char** argv, Options& opt, std::string& error) {
                 return false;
             }
             (arg == "--ai-left" ? opt.aiLeft : opt.aiRight) = level;
+        } else if (arg == "--weapon-left" || arg == "--weapon-right") {
+            if (!value(v)) return false;
+            int id = 0;
+            if (!ParseNumber(v, id) || id < 1 || id > kWeaponIds) {
+                error = std::string(arg) + " takes a weapon id from 1 to " + std::to_string(kWeaponIds) +
+                        ", not \"" + std::string(v) + "\"";
+                return false;
+            }
+            (arg == "--weapon-left" ? opt.weaponLeft : opt.weaponRight) = id;
         } else {
             error = "unknown option \"" + std::string(arg) + "\"";
             return false;
@@ -209,6 +226,8 @@ int main(int argc, char** argv) {
         sim.settings.matches = *opt.simulate;
         sim.settings.aiLeft = opt.aiLeft;
         sim.settings.aiRight = opt.aiRight;
+        sim.settings.weaponLeft = opt.weaponLeft;
+        sim.settings.weaponRight = opt.weaponRight;
         sim.dataDir = opt.dataDir;
         return RunSimulate(sim, stdout);
     }

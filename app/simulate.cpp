@@ -64,8 +64,9 @@ int RunSimulate(const SimulateOptions& opt, std::FILE* out) {
                     return;
                 }
                 (m.leftWon() ? leftMatches : rightMatches) += 1;
-                std::fprintf(out, "match %d: left %d - %d right, %s wins\n", m.match, m.leftRounds,
-                             m.rightRounds, m.leftWon() ? "left" : "right");
+                std::fprintf(out, "match %d: left %d - %d right, %s wins (weapons: left %d, right %d)\n",
+                             m.match, m.leftRounds, m.rightRounds, m.leftWon() ? "left" : "right",
+                             m.leftWeapon, m.rightWeapon);
             });
         if (matches.size() != static_cast<size_t>(s.matches) ||
             (!matches.empty() && !matches.back().finished)) {

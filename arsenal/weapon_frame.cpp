@@ -29,12 +29,13 @@ void WeaponFrame::BindFrame() {
 }
 
 bool WeaponFrame::IsComputer() const {
-    return PlayerOneOrTwo && DirPlayer && DirPlayer->AI;
+    return DirPlayer && DirPlayer->AI;
 }
 
 Vec2 WeaponFrame::ReadRawAim() {
+    // A computer aims its weapon the same way on either side (the left one too, in a simulated match).
+    if (IsComputer()) return DirPlayer->direction * kComputerAimScale;
     if (PlayerOneOrTwo) {
-        if (IsComputer()) return DirPlayer->direction * kComputerAimScale;
         if (!rightJoystick) return {};
         JoystickOnZero = rightJoystick->IsTouching();
         return rightJoystick->Direction();

@@ -96,7 +96,7 @@ public:
         counter = counter > -kCounterLimit ? counter - 1 : -kCounterLimit;
     }
     static constexpr int32_t kCounterLimit = 1000000;
-    bool IsComputer() const;  // the right side played by the computer
+    bool IsComputer() const;  // this side played by the computer
     // The raw aim of this step: the computer's direction / 4, or the side's stick; writes JoystickOnZero
     // for a human side.
     engine::Vec2 ReadRawAim();

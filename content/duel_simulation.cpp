@@ -1,13 +1,14 @@
 #include "content/duel_simulation.h"
 
+#include "arsenal/weapon_table.h"
 #include "duel/barre.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "duel/weapon_activation.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/ui/joystick.h"
 #include "framework/manager.h"
 #include "screens/ui_gameplay_manager.h"
 
@@ -37,28 +38,9 @@ void SetLeftLevel(int level) {
     pd->R_Rienfaire = w.R_Rienfaire;
 }
 
-// The weapons read a computer's aim only on the right side, and a human's from the stick: the left
-// fighter's weapon follows its computer control when that control's direction is relayed through the stick
-// player one's weapon reads (the right one in a one-player game), as a player pushing it fully would. The
-// right fighter is the computer and reads no stick. It sits in the persistent scene, whose components step
-// first: each step relays the previous step's decision.
-class LeftAimRelay final : public engine::Component {
-public:
-    void FixedUpdate() override {
-        if (!hand_ || !stick_) {
-            engine::GameObject* hand = engine::FindObject(duel::name::kLeftHand);
-            hand_ = hand ? hand->GetComponent<PlayerDirection>() : nullptr;
-            stick_ = engine::Joystick::Find(engine::Joystick::Side::Right);
-        }
-        if (!hand_ || !stick_ || !hand_->AI) return;
-        const engine::Vec2 d = hand_->direction;
-        stick_->SetOverride(d, !(d == engine::Vec2{}));
-    }
-
-private:
-    engine::Handle<PlayerDirection> hand_;
-    engine::Handle<engine::Joystick> stick_;
-};
+int DrawComputerWeapon() {
+    return DrawInclusive(1, kComputerWeaponIdCount);
+}
 
 float BarHealth(const char* barName) {
     engine::GameObject* go = engine::FindObject(barName);
@@ -88,8 +70,7 @@ std::vector<SimulatedMatch> SimulateMatches(engine::Engine& engine, const Simula
 
     const bool aiWasOn = PlayerDirection::AiForPlayerOne;
     PlayerDirection::AiForPlayerOne = true;
-    engine::Handle<engine::GameObject> relay = engine.PersistentScene().CreateObject("LeftAimRelay");
-    relay->AddComponent<LeftAimRelay>();
+    const int32_t carrierLeftWas = carrier->weaponB;
     engine::Handle<UIGamePlayManager> ui;
     const size_t hook = engine.sceneLoaded.size();
     engine.sceneLoaded.push_back([&](engine::Scene& s) {
@@ -104,6 +85,11 @@ std::vector<SimulatedMatch> SimulateMatches(engine::Engine& engine, const Simula
         manager->gameMode = GameMode::QuickPlay;
         manager->ResetStory();
         manager->RandomIdEnemy();
+        // Both weapons as the computer opponent draws its own, so neither side is favoured by its kit.
+        match.leftWeapon = settings.weaponLeft > 0 ? settings.weaponLeft : DrawComputerWeapon();
+        match.rightWeapon = settings.weaponRight > 0 ? settings.weaponRight : DrawComputerWeapon();
+        carrier->weaponB = match.leftWeapon;
+        weaponChoose::simulatedRightId = match.rightWeapon;
         carrier->AiLevel = settings.aiRight;
         carrier->map = GameManager::kRandomMap;
         ui.Reset();
@@ -152,8 +138,9 @@ std::vector<SimulatedMatch> SimulateMatches(engine::Engine& engine, const Simula
     }
 
     engine.sceneLoaded.erase(engine.sceneLoaded.begin() + static_cast<std::ptrdiff_t>(hook));
-    if (relay) engine.Destroy(relay.Get());
     PlayerDirection::AiForPlayerOne = aiWasOn;
+    weaponChoose::simulatedRightId = 0;
+    if (GameManager* c = GameManager::instance.Get()) c->weaponB = carrierLeftWas;
     return results;
 }
 

@@ -74,11 +74,17 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
             c.weaponB = in.idTempWeapon;
             c.Choose1 = c.weaponB - 1;
         } else {
+            // The opponent's kit the end screens offer stays the drawn one: a player's own try is no
+            // opponent's weapon.
             c.weaponR = in.idTempWeapon;
             c.Choose2 = c.weaponR - 1;
-            // The end screens offer the opponent's kit: name the weapon it really fought with.
-            c.indexWeaponEnemy = c.Choose2;
         }
+    }
+    // A simulated match fights the weapons it was given, on both sides.
+    if (in.fixedRightId > 0) {
+        c.weaponR = in.fixedRightId;
+        c.Choose2 = in.fixedRightId - 1;
+        c.indexWeaponEnemy = c.Choose2;
     }
     // A quick-match opponent keeps its first round's weapon.
     if (in.mode == GameMode::QuickPlay) {
@@ -155,6 +161,7 @@ void weaponChoose::Start() {
         in.cacheWeaponOnline = manager->cacheWeaponOnline;
         in.idWeaponDefault = manager->setting.idWeaponDefault;
     }
+    in.fixedRightId = simulatedRightId;
     if (Manager::database) {
         for (const CharacterDB& w : Manager::database->weapons) in.unlocked.push_back(w.isUnlock);
         in.idWeaponGameplay = Manager::database->idWeaponGameplay;

@@ -42,6 +42,9 @@ struct WeaponChoiceInput {
     std::vector<bool> unlocked;    // the saved record's weapons[i].isUnlock
     int32_t idWeaponGameplay = 0;  // the saved duel weapon id of player one (ends a survival try)
     int32_t idWeaponDefault = 0;   // the settings' default weapon index: the draw when nothing is unlocked
+    // A simulated match's fixed weapon for the computer opponent (a duel id), which otherwise draws its own;
+    // 0: as the mode decides.
+    int32_t fixedRightId = 0;
 };
 
 // What it decided, and what it writes back to the carrier and the manager.
@@ -83,6 +86,9 @@ public:
     int32_t indexWeaponEnemy = -1;
     // The last index written by any duel scene, for screens that outlive the scene.
     static inline int32_t lastIndexWeaponEnemy = -1;
+    // Set by a computer-against-computer simulation while it runs: the computer opponent's weapon id, which
+    // then fights instead of a drawn one; 0 otherwise.
+    static inline int32_t simulatedRightId = 0;
 
     // Results of the set-up, for the duel and for tests.
     int32_t leftId = 0;

@@ -41,6 +41,14 @@ void Database::SetCoin(int32_t value) {
     _coin = value;
 }
 
+void Database::AddCoin(int64_t amount) {
+    SetCoin(SaturatingAdd(_coin, amount));
+}
+
+void Database::AddGem(int64_t amount) {
+    SetGem(SaturatingAdd(_gem, amount));
+}
+
 void Database::SetTotalCoin(int32_t value) {
     _totalCoin = value;
     Send(Constant::USER_PROPERTY_TOTAL_COIN, value);

@@ -91,6 +91,10 @@ public:
     void SetSpendCoin(int32_t value);
     int32_t Gem() const { return _gem; }
     void SetGem(int32_t value);
+    // Grants and charges: the balance moves by `amount`, held within the 32-bit range rather than wrapping
+    // (a huge reward or a long-hoarded balance must never turn into a debt).
+    void AddCoin(int64_t amount);
+    void AddGem(int64_t amount);
     int32_t LevelStory() const { return _levelStoryy; }
     void SetLevelStory(int32_t value) { _levelStoryy = value; }
     const std::string& SocialID() const { return _socialID; }

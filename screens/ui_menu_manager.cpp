@@ -294,6 +294,12 @@ void UIMenuManager::ButtonQuickPlayMode() {
         },
         [self] {
             if (!self) return;
+            // A try is for the match it was bought for: one that could not start leaves nothing tried, or
+            // the next match of any mode would fight with a locked item for free.
+            if (Manager* m = screens::FindManager()) {
+                m->isTryWeapon = false;
+                m->isTryCharacer = false;
+            }
             self->OpenPopupNoInternet();
             self->oneClickButtonOnlineMode = false;
         });
@@ -326,14 +332,14 @@ void UIMenuManager::ButtonMultiplayMode() {
 void UIMenuManager::SetCoinNoText(int32_t amount) {
     Database* db = Manager::database.get();
     if (!db) return;
-    db->SetCoin(Saturate(static_cast<int64_t>(db->Coin()) + amount));
+    db->AddCoin(amount);
     if (Manager* m = screens::FindManager()) m->SaveData();
 }
 
 void UIMenuManager::SetGemNoText(int32_t amount) {
     Database* db = Manager::database.get();
     if (!db) return;
-    db->SetGem(Saturate(static_cast<int64_t>(db->Gem()) + amount));
+    db->AddGem(amount);
     if (Manager* m = screens::FindManager()) m->SaveData();
 }
 

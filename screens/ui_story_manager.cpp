@@ -189,11 +189,12 @@ void UIStoryManager::ShowRewardTrack() {
                                 text->text = std::to_string(next.index);
             reward_ = next;
             pendingReward_ = true;
-            // Saved when the popup is closed. Past the last milestone too: it is paid once, like the others.
-            story.curIndexReward += 1;
         }
     }
-    const int32_t cur = story.curIndexReward;
+    // The track moves past a milestone only when the popup pays it (past the last one too: it is paid
+    // once, like the others), so a player who leaves before claiming finds it waiting at the next visit,
+    // and no save in between can store it as taken. Meanwhile it is drawn as reached.
+    const int32_t cur = story.curIndexReward + (pendingReward_ ? 1 : 0);
     Show(reward1, cur < kMilestonesOnFirstBar);
     Show(reward2, cur >= kMilestonesOnFirstBar);
     for (int32_t k = 0; k < cur && InRange(k, listUIReward.size()); ++k) {
@@ -224,10 +225,10 @@ void UIStoryManager::ClosePopupReward() {
         const int32_t i = reward_.index;
         switch (reward_.type) {
             case TypeReward::Coin:
-                db->SetCoin(db->Coin() + std::max(i, 0));
+                db->AddCoin(std::max(i, 0));
                 break;
             case TypeReward::Gem:
-                db->SetGem(db->Gem() + std::max(i, 0));
+                db->AddGem(std::max(i, 0));
                 break;
             case TypeReward::Wepon:
                 if (InRange(i, db->weapons.size()))
@@ -251,6 +252,7 @@ void UIStoryManager::ClosePopupReward() {
                     engine::log::Warn("story reward: no wing " + std::to_string(i));
                 break;
         }
+        m->dataStory.curIndexReward += 1;
         m->SaveData();
         m->SaveDataStory();
     }

@@ -456,8 +456,6 @@ TEST_P(HeavyComputerDuel, FifteenHundredStepsWithoutNaNOrCrash) {
     for (int step = 0; step < 1500; ++step) {
         // Both bars kept full, so the fight goes on for the whole run.
         leftBar->Hp = rightBar->Hp = 1;
-        // The left weapon aims by its stick only, so its special comes from the attack button.
-        if (step % 400 == 300) sides[0]->DoAttack();
         Step();
         ASSERT_TRUE(AllBodiesFinite()) << "step " << step;
         ASSERT_NE(Manager::Instance().gameState, GameState::EndGame) << "step " << step;
@@ -466,8 +464,9 @@ TEST_P(HeavyComputerDuel, FifteenHundredStepsWithoutNaNOrCrash) {
             before[i] = sides[i]->Cooldown;
         }
     }
-    EXPECT_EQ(specials[0], 3);
-    EXPECT_GE(specials[1], 1);  // the computer's flicks fire the right weapon's special
+    // A computer aims its weapon the same way on either side: its flicks fire the special on both.
+    EXPECT_GE(specials[0], 1);
+    EXPECT_GE(specials[1], 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachClass, HeavyComputerDuel, ::testing::Values(20, 37, 36, 22));

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -138,10 +141,19 @@ TEST_F(DuelCameraScene, ZoomTurnsToTheWinnerAndEasesIn) {
 }
 
 TEST_F(DuelCameraScene, BackgroundNumbersOutsideTheListAreIgnored) {
-    const engine::Sprite* none = nullptr;
-    follow_->listBG = {none, none};
-    follow_->ChangeBG(7);
-    follow_->ChangeBG(-1);
+    const engine::Sprite day("test", "day", {}, {0, 0, 1, 1}, 100);
+    const engine::Sprite night("test", "night", {}, {0, 0, 1, 1}, 100);
+    follow_->listBG = {&day, &night};
+    auto* picture = bg_->GetComponent<engine::SpriteRenderer>();
+    follow_->ChangeBG(1);
+    EXPECT_EQ(picture->sprite, &night);
+    test::LogCapture log;
+    for (int number : {2, 7, -1}) {
+        follow_->ChangeBG(number);
+        EXPECT_EQ(picture->sprite, &night) << number;
+        EXPECT_TRUE(
+            log.Contains("no background number " + std::to_string(number), engine::LogLevel::Warning));
+    }
     follow_->HideBG();
     EXPECT_FALSE(bg_->activeSelf());
 }

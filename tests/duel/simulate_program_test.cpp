@@ -46,14 +46,14 @@ TEST(SimulateProgram, PrintsEveryRoundAndEveryMatch) {
                (s == "left" || s == "right") && (c == "health" || c == "kill zone" || c == "time limit");
     };
     auto isMatch = [](const std::string& line) {
-        int m = 0, l = 0, rr = 0, used = 0;
+        int m = 0, l = 0, rr = 0, wl = 0, wr = 0, used = 0;
         char side[8] = {};
-        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins%n", &m, &l, &rr, side, &used) !=
-            4)
+        if (std::sscanf(line.c_str(), "match %d: left %d - %d right, %7s wins (weapons: left %d, right %d)%n",
+                        &m, &l, &rr, side, &wl, &wr, &used) != 6)
             return false;
         const std::string s = side;
         return used == static_cast<int>(line.size()) && (m == 1 || m == 2) && l >= 0 && l <= 2 && rr >= 0 &&
-               rr <= 2 && (s == "left" || s == "right");
+               rr <= 2 && (s == "left" || s == "right") && wl >= 1 && wl <= 45 && wr >= 1 && wr <= 45;
     };
     int rounds = 0, matches = 0;
     size_t start = 0;
@@ -85,6 +85,28 @@ TEST(SimulateProgram, LevelsOutsideOneToNineAreRefused) {
         const Output r = RunVorlane(args);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.text.find("computer level from 1 to 9"), std::string::npos) << r.text;
+    }
+}
+
+TEST(SimulateProgram, FixedWeaponsFightEveryMatch) {
+    const Output r = RunVorlane("--headless --simulate 2 --seed 3 --weapon-left 12 --weapon-right 2");
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    int matches = 0;
+    for (size_t at = r.text.find("wins (weapons:"); at != std::string::npos;
+         at = r.text.find("wins (weapons:", at + 1)) {
+        const std::string expected = "wins (weapons: left 12, right 2)\n";
+        EXPECT_EQ(r.text.compare(at, expected.size(), expected), 0) << r.text.substr(at, 40);
+        ++matches;
+    }
+    EXPECT_EQ(matches, 2) << r.text;
+}
+
+TEST(SimulateProgram, WeaponIdsOutsideTheTableAreRefused) {
+    for (const char* args : {"--simulate 1 --weapon-left 0", "--simulate 1 --weapon-right 46",
+                             "--simulate 1 --weapon-left sword"}) {
+        const Output r = RunVorlane(args);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.text.find("weapon id from 1 to 45"), std::string::npos) << r.text;
     }
 }
 

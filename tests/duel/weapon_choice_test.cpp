@@ -91,6 +91,22 @@ TEST(WeaponChoice, QuickMatchOpponentKeepsItsFirstRoundWeapon) {
     EXPECT_EQ(round2.cacheWeaponOnline, 17);
 }
 
+TEST(WeaponChoice, SimulatedMatchFightsItsFixedWeaponInEveryRound) {
+    WeaponChoiceInput in;
+    in.mode = GameMode::QuickPlay;
+    in.weaponB = 12;
+    in.fixedRightId = 44;  // beyond the computer's own draw: fixed ids are any of the table
+    for (int32_t round = 0; round < 3; ++round) {
+        in.curBo = round;
+        ScriptedDraw d{5, 17};
+        WeaponChoice c = Choose(in, d);
+        EXPECT_EQ(c.leftId, 12) << round;
+        EXPECT_EQ(c.rightId, 44) << round;
+        EXPECT_EQ(c.indexWeaponEnemy, 43) << round;
+        in.cacheWeaponOnline = c.cacheWeaponOnline;
+    }
+}
+
 TEST(WeaponChoice, TriedWeaponReplacesTheSideItIsFor) {
     struct Case {
         const char* what;
@@ -125,17 +141,18 @@ TEST(WeaponChoice, TriedWeaponReplacesTheSideItIsFor) {
     }
 }
 
-TEST(WeaponChoice, PlayerTwoTryNamesTheTriedWeaponAsTheOpponentsKit) {
+TEST(WeaponChoice, PlayerTwoTryLeavesTheOpponentsKitAsDrawn) {
     WeaponChoiceInput in;
     in.mode = GameMode::TwoPlayer;
     in.weaponB = 1;
     in.isTryWeapon = true;
     in.isTryPlayer1 = false;
     in.idTempWeapon = 30;
+    in.unlocked = UnlockedOnly({6});
     ScriptedDraw d;
     WeaponChoice c = Choose(in, d);
     EXPECT_EQ(c.rightId, 30);
-    EXPECT_EQ(c.indexWeaponEnemy, 29);
+    EXPECT_EQ(c.indexWeaponEnemy, 6);  // player two's random unlocked draw, not the tried 29
 }
 
 TEST(WeaponChoice, RandomSameWeaponCopiesTheLeftDrawOutsideStoryAndQuickMatch) {

@@ -8,6 +8,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "tests/support/log_capture.h"
 
 using namespace engine;
 
@@ -275,10 +276,16 @@ TEST_F(CoreTest, DeactivationStopsRoutinesButNotInvokes) {
 }
 
 TEST_F(CoreTest, InvokeOfUnknownMethodIsLoggedNotFatal) {
+    test::LogCapture log;
     auto* c = engine.ActiveScene().CreateObject("c")->AddComponent<Recorder>("c");
     c->Invoke("Nope", 0);
     engine.RunFrames(2);
     EXPECT_FALSE(c->IsInvoking());
+    EXPECT_TRUE(log.Contains("no method named \"Nope\"", engine::LogLevel::Error));
+    // and the object goes on with its other work
+    const int updates = c->updates;
+    engine.RunFrames(2);
+    EXPECT_EQ(c->updates, updates + 2);
 }
 
 TEST_F(CoreTest, StoppingARoutineFromInsideItselfIsSafe) {

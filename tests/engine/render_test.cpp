@@ -212,7 +212,7 @@ TEST(RenderSystem, UnknownSortingLayerDrawsInDefaultAndIsLoggedOnce) {
     EXPECT_EQ(r->sortingLayerIndex(), 0);
     rig.Draw();
     int said = 0;
-    for (auto& l : log.lines) said += l.find("NoSuchLayer") != std::string::npos;
+    for (auto& l : log.Lines()) said += l.find("NoSuchLayer") != std::string::npos;
     EXPECT_EQ(said, 1);
 }
 
@@ -497,7 +497,7 @@ TEST(Animator, UnknownStatesAreRefusedAndLoggedOnce) {
     a->Play("Dance");
     a->Play("Dance");
     EXPECT_EQ(a->currentStateName(), "Idle");
-    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(Animator, EventsFireOncePerPassAndUnscaledModeRunsWhileFrozen) {

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input.h"
 #include "engine/ui/toast.h"
+#include "tests/support/log_capture.h"
 
 namespace test {
 
@@ -61,24 +62,6 @@ public:
 private:
     std::unique_ptr<engine::Engine> engine_;
     engine::DrawList list_;
-};
-
-// Captures log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        prev_ = engine::log::SetSink([this](engine::LogLevel, std::string_view m) { lines.emplace_back(m); });
-    }
-    ~LogCapture() { engine::log::SetSink(prev_); }
-    bool Contains(const std::string& part) const {
-        for (auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::log::Sink prev_;
 };
 
 }  // namespace test

@@ -23,6 +23,7 @@
 #include "engine/store/prefs.h"
 #include "framework/game_parameter.h"
 #include "framework/manager.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
 namespace test {
@@ -31,33 +32,6 @@ inline std::string ReadFileText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// Collects what is logged while it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        previous_ = engine::log::SetSink([this](engine::LogLevel level, std::string_view msg) {
-            lines_.push_back({level, std::string(msg)});
-        });
-    }
-    ~LogCapture() { engine::log::SetSink(std::move(previous_)); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    bool Contains(const std::string& part, engine::LogLevel atLeast = engine::LogLevel::Info) const {
-        for (const auto& l : lines_)
-            if (l.level >= atLeast && l.text.find(part) != std::string::npos) return true;
-        return false;
-    }
-
-private:
-    struct Line {
-        engine::LogLevel level;
-        std::string text;
-    };
-    std::vector<Line> lines_;
-    engine::log::Sink previous_;
-};
 
 class FrameworkTest : public ::testing::Test {
 protected:

@@ -202,7 +202,7 @@ TEST_F(ManagerStartupTest, UnreadableRecordsAreKeptAsideAndTheGameStartsWithAFir
     }();
     const std::string wrongList = [] {
         OrderedJson rec = OldRecord(3, {1}, 40, 3, 6, 6);
-        rec["weapons"] = {{"isUnlock", "yes"}};
+        rec["weapons"] = OrderedJson::array({OrderedJson{{"isUnlock", "yes"}}});
         return rec.dump();
     }();
     const std::string cases[] = {

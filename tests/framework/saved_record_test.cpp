@@ -161,6 +161,21 @@ TEST_F(SavedRecordTest, CoinBookingOfExtremeSavedValuesSaturatesInsteadOfOverflo
     EXPECT_EQ(db.SpendCoin(), INT_MAX);
 }
 
+TEST_F(SavedRecordTest, GrantsAndChargesStayInRangeInsteadOfWrapping) {
+    Database db("c", 0, 1, 0, 0);
+    db._coin = INT_MAX - 10;
+    db._gem = INT_MAX - 1;
+    db.AddCoin(650);
+    db.AddGem(3);
+    EXPECT_EQ(db.Coin(), INT_MAX);
+    EXPECT_EQ(db.Gem(), INT_MAX);
+    db.AddCoin(-300);
+    EXPECT_EQ(db.Coin(), INT_MAX - 300);
+    db._gem = INT_MIN + 2;
+    db.AddGem(-5);
+    EXPECT_EQ(db.Gem(), INT_MIN);
+}
+
 TEST_F(SavedRecordTest, EveryPropertySendsItsOwnNameAndOnlyLevelStorySendsNothing) {
     Database db("c", 0, 1, 0, 0);
     db.SetGem(4);

@@ -16,6 +16,7 @@
 #include "engine/core/log.h"
 #include "framework/strings/resource_manager.h"
 #include "framework/strings/string_resource_manager.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -33,23 +34,6 @@ struct Resources {
             return it->second;
         };
     }
-};
-
-// Collects warnings and errors while it lives.
-struct LogCapture {
-    LogCapture() {
-        old = engine::log::SetSink([this](engine::LogLevel l, std::string_view m) {
-            if (l != engine::LogLevel::Info) lines.emplace_back(m);
-        });
-    }
-    ~LogCapture() { engine::log::SetSink(old); }
-    bool Mentions(const std::string& s) const {
-        for (const std::string& l : lines)
-            if (l.find(s) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-    engine::log::Sink old;
 };
 
 class StringTableTest : public ::testing::Test {
@@ -112,19 +96,19 @@ TEST_F(StringTableTest, ArgumentsOfAnyPlainTypeAreWrittenAsText) {
 
 TEST_F(StringTableTest, MissingKeyIsLoggedOnceAndShownInBrackets) {
     StringResourceManager t = Loaded();
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_EQ(t.GetString("nope"), "[nope]");
     EXPECT_EQ(t.GetString("nope", "a", "b", "c"), "[nope]");
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(log.Mentions("nope"));
+    EXPECT_EQ(log.Lines(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_TRUE(log.Contains("nope", engine::LogLevel::Warning));
 }
 
 TEST_F(StringTableTest, OutOfRangePlaceholderIsLoggedNotIndexed) {
     StringResourceManager t = Loaded();
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_EQ(t.GetString("zero", "a"), "%0$s and %21$s and {19}");
-    EXPECT_TRUE(log.Mentions("%0$s"));
-    EXPECT_TRUE(log.Mentions("%21$s"));
+    EXPECT_TRUE(log.Contains("%0$s", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("%21$s", engine::LogLevel::Warning));
 }
 
 TEST_F(StringTableTest, LanguageTableOverridesDefaultAndKeepsTheRest) {
@@ -171,13 +155,13 @@ TEST_F(StringTableTest, CompositesEmbedTextsOfTheLoadedLanguage) {
         <string name="twice">{{greeting}} / {{greeting}}</string>
         <string name="with_hole">{{score}}!</string>
         <string name="broken">{{unknown}} and {{ not closed</string>)");
-    LogCapture log;
+    test::LogCapture log;
     StringResourceManager t = Loaded();
     EXPECT_EQ(t.GetString("greeting"), "Hello, friend");
     EXPECT_EQ(t.GetString("twice"), "Hello, friend / Hello, friend");
     EXPECT_EQ(t.GetString("with_hole", "Ana", 1), "Ana has 1 points!");
     EXPECT_EQ(t.GetString("broken"), "[unknown] and {{ not closed");
-    EXPECT_TRUE(log.Mentions("unknown"));
+    EXPECT_TRUE(log.Contains("unknown", engine::LogLevel::Warning));
     // After the language table the composites are made again, from the French texts.
     t.LoadStrings("fr", true);
     EXPECT_EQ(t.GetString("twice"), "Bonjour, friend / Bonjour, friend");
@@ -217,11 +201,11 @@ TEST(LanguageCodes, NamesMapToTheirCodes) {
 TEST_F(StringTableTest, MalformedTableIsIgnoredAndLogged) {
     res.files["Strings/strings-fr"] = "<resources><string name=\"hello\">Bonjour</resources>";
     StringResourceManager t = Loaded();
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_FALSE(t.LoadStrings("fr", true));
     EXPECT_EQ(t.GetString("hello"), "Hello");
     EXPECT_EQ(t.GetStringKeys().front(), "hello");
-    EXPECT_TRUE(log.Mentions("Strings/strings-fr"));
+    EXPECT_TRUE(log.Contains("Strings/strings-fr", engine::LogLevel::Warning));
 }
 
 TEST_F(StringTableTest, OddDocumentsDoNotStopTheLoad) {
@@ -242,11 +226,11 @@ TEST_F(StringTableTest, OddDocumentsDoNotStopTheLoad) {
     };
     for (const Case& c : cases) {
         res.files["Strings/strings"] = c.xml;
-        LogCapture log;
+        test::LogCapture log;
         StringResourceManager t(res.Reader());
         EXPECT_EQ(t.LoadStrings(std::nullopt, false), c.loads) << c.what;
         if (!c.loads) {
-            EXPECT_FALSE(log.lines.empty()) << c.what;
+            EXPECT_FALSE(log.Lines(engine::LogLevel::Warning).empty()) << c.what;
         }
     }
     StringResourceManager t(res.Reader());
@@ -263,10 +247,10 @@ TEST_F(StringTableTest, OddDocumentsDoNotStopTheLoad) {
 
 TEST_F(StringTableTest, MissingDefaultTableLeavesEveryKeyVisible) {
     res.files.erase("Strings/strings");
-    LogCapture log;
+    test::LogCapture log;
     StringResourceManager t(res.Reader());
     EXPECT_FALSE(t.LoadStrings(std::nullopt, true));
-    EXPECT_TRUE(log.Mentions("Strings/strings"));
+    EXPECT_TRUE(log.Contains("Strings/strings", engine::LogLevel::Warning));
     EXPECT_TRUE(t.LoadStrings("fr", true));
     EXPECT_EQ(t.GetString("hello"), "Bonjour");
     EXPECT_EQ(t.GetString("only_default"), "[only_default]");
@@ -315,7 +299,7 @@ protected:
 };
 
 TEST_F(ResourceManagerTest, BeforeAnyTableEveryKeyReadsAsMissing) {
-    LogCapture log;
+    test::LogCapture log;
     EXPECT_EQ(ResourceManager::GetString("loading"), "[loading]");
     EXPECT_EQ(ResourceManager::GetString("score", 1, 2), "[score]");
     EXPECT_TRUE(ResourceManager::GetStringKeys().empty());
@@ -346,21 +330,21 @@ TEST_F(ResourceManagerTest, BrokenDefaultTableStillGivesAWorkingGame) {
     res.files["Strings/strings-fr"] = Table(R"(<string name="loading">CHARGEMENT</string>)");
     ResourceManager::reader = res.Reader();
     engine::Application::SetSystemLanguage("French");
-    LogCapture log;
+    test::LogCapture log;
     Create();
     EXPECT_EQ(ResourceManager::GetString("loading"), "CHARGEMENT");
     EXPECT_EQ(ResourceManager::GetString("menu_play"), "[menu_play]");
-    EXPECT_TRUE(log.Mentions("Strings/strings"));
+    EXPECT_TRUE(log.Contains("Strings/strings", engine::LogLevel::Warning));
 }
 
 TEST(GameStringTables, ShippedTablesReadCleanly) {
-    LogCapture log;
+    test::LogCapture log;
     StringResourceManager english;
     ASSERT_TRUE(english.LoadStrings(std::nullopt, true));
     StringResourceManager french;
     ASSERT_TRUE(french.LoadStrings(std::nullopt, false));
     ASSERT_TRUE(french.LoadStrings("fr", true));
-    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_TRUE(log.Lines(engine::LogLevel::Warning).empty()) << log.Lines(engine::LogLevel::Warning).front();
     EXPECT_GE(english.strings.size(), 40u);
     EXPECT_EQ(english.GetString("noti_not_enough_coin"), "Not enough coins!");
     EXPECT_EQ(english.GetString("version_label", "1.1.6"), "VERSION - 1.1.6");

@@ -93,8 +93,14 @@ TEST_F(MenuTest, CurrencyChangesAreSavedAndShown) {
     Menu().SetCoin(250);
     EXPECT_EQ(SavedDatabase().Coin(), coins + 250);
     EXPECT_EQ(Menu().textCoin->text, std::to_string(coins + 250));
+    const int gems = SavedDatabase().Gem();
+    const std::string gemText = Menu().textGem->text;
     Menu().SetGemNoText(5);
-    EXPECT_EQ(SavedDatabase().Gem(), Db().Gem());
+    EXPECT_EQ(SavedDatabase().Gem(), gems + 5);
+    EXPECT_EQ(Menu().textGem->text, gemText);  // the no-text form leaves the shown balance to an effect
+    Menu().SetGem(-3);
+    EXPECT_EQ(SavedDatabase().Gem(), gems + 2);
+    EXPECT_EQ(Menu().textGem->text, std::to_string(gems + 2));
 }
 
 TEST_F(MenuTest, TheQuickMatchSearchStartsTheMatchFiveAndAHalfToSevenAndAHalfSecondsLater) {
@@ -142,6 +148,20 @@ TEST_F(MenuTest, WithoutInternetTheQuickMatchTellsThePlayerAndCanBePressedAgain)
     EXPECT_EQ(Toast(), "No internet connection!");
     EXPECT_FALSE(Menu().oneClickButtonOnlineMode);
     EXPECT_FALSE(Active("online_Loading"));
+}
+
+TEST_F(MenuTest, ATryWhoseQuickMatchFindsNoInternetIsNotKeptForTheNextMatch) {
+    StartMenuAfterTutorial();
+    Manager& m = Manager::Instance();
+    // What the item panel's try reward sets before it starts the quick match.
+    m.isTryCharacer = m.isTryCharacer1 = true;
+    m.idTempCharacter = "char_locked";
+    m.isTryWeapon = m.isTryPlayer1 = true;
+    m.idTempWeapon = 30;
+    engine::net::SetReachableOverride(false);
+    ASSERT_TRUE(Press("ButtonQuickPlay"));
+    EXPECT_FALSE(m.isTryCharacer);
+    EXPECT_FALSE(m.isTryWeapon);
 }
 
 TEST_F(MenuTest, TheLoadingOverlayDressesTheComingFighters) {

@@ -250,6 +250,27 @@ TEST_F(StoryMapTest, AMilestonePassedWithoutAVisitStillPays) {
     EXPECT_TRUE(OpenMap().RewardPending());
 }
 
+TEST_F(StoryMapTest, AMilestoneLeftUnclaimedIsNeitherLostNorSavedAsTaken) {
+    Manager& m = StartGame();
+    const RewardStoryMode first = OpenMap().listDataRewards.at(0);
+    ASSERT_EQ(first.type, TypeReward::Coin);
+    m.dataStory.progressReward = first.target;
+    OpenMap();
+    ASSERT_TRUE(Active("PopupReward"));
+    const int coins = Db().Coin();
+    // Leaving before the popup has been claimed, and a later win saving the story record.
+    ASSERT_TRUE(Press("ButtonCloseStoryMode"));
+    Step(2);
+    m.SaveDataStory();
+    EXPECT_EQ(SavedStory().curIndexReward, 0);
+    EXPECT_EQ(SavedDatabase().Coin(), coins);
+    // The next visit offers it again, and claiming it pays it once.
+    EXPECT_TRUE(OpenMap().RewardPending());
+    ASSERT_TRUE(Press("ButtonClaimReward"));
+    EXPECT_EQ(SavedDatabase().Coin(), coins + first.index);
+    EXPECT_EQ(SavedStory().curIndexReward, 1);
+}
+
 TEST_F(StoryMapTest, AShorterSavedStoryRecordIsPaddedToTheMap) {
     Prefs().SetString(
         Manager::kKeyDataStory,
