@@ -240,8 +240,7 @@ void ItemSurvival::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!gameObject().activeSelf()) return;
 
     if (AdManager1* ads = AdManager1::instance.Get()) ads->ShowAdUnit("fa_item_survival", true);
-    MapSurvivalManager* waves = MapSurvivalManager::LiveInstance();
-    if (!waves) waves = engine::FindObjectOfType<MapSurvivalManager>();
+    MapSurvivalManager* waves = MapSurvivalManager::Find();
     UIGamePlayManager* ui = Interface();
     if (type == TypeItem::Shield) {
         if (ui) ui->ItemShield();

@@ -31,8 +31,7 @@ int RemoteIosKey() {
 // The duel scene's interface, or null (logged) in a scene that has none, such as a sandbox duel: asking the
 // singleton there would create a persistent interface that shadows every later duel scene's own.
 UIGamePlayManager* DuelInterface() {
-    if (UIGamePlayManager* live = UIGamePlayManager::LiveInstance()) return live;
-    if (engine::FindObjectOfType<UIGamePlayManager>()) return &UIGamePlayManager::Instance();
+    if (UIGamePlayManager* ui = UIGamePlayManager::Find()) return ui;
     engine::log::Warn("round flow: no in-game interface in \"" + engine::ActiveScene().name() + "\"");
     return nullptr;
 }

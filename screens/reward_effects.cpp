@@ -40,8 +40,7 @@ double RoundEven(double v) {
 template <class T>
 T* OpenSceneManager(const char* sceneName) {
     if (!engine::Engine::HasCurrent() || engine::ActiveScene().name() != sceneName) return nullptr;
-    if (T* live = T::LiveInstance()) return live;
-    return engine::FindObjectOfType<T>();
+    return T::Find();
 }
 
 }  // namespace

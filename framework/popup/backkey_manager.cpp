@@ -13,8 +13,7 @@ namespace {
 // The in-game interface the player sees: the one its screens reach through Instance(), else the first in
 // the loaded scenes. Never created here: an empty one would shadow the next duel's own.
 UIGamePlayManager* FindGamePlay() {
-    if (UIGamePlayManager* live = UIGamePlayManager::LiveInstance()) return live;
-    return engine::FindObjectOfType<UIGamePlayManager>();
+    return UIGamePlayManager::Find();
 }
 
 }  // namespace
