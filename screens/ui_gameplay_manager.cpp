@@ -20,6 +20,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
 #include "framework/constant.h"
+#include "framework/interface_lookup.h"
 #include "framework/loading/loading_anim.h"
 #include "framework/manager.h"
 #include "framework/popup/animation_popup.h"
@@ -66,6 +67,14 @@ constexpr int kTryAiLevelMax = 9;
 
 }  // namespace
 
+UIGamePlayManager::UIGamePlayManager() {
+    // Installed by every interface made (the same two functions each time), so the lower layers find one
+    // from the first on.
+    InterfaceLookup<RoundInterface>::Install([](bool inactive) -> RoundInterface* { return Find(inactive); });
+    InterfaceLookup<duel::GamePlayEvents>::Install(
+        [](bool inactive) -> duel::GamePlayEvents* { return Find(inactive); });
+}
+
 void UIGamePlayManager::Awake() {
     Method("HidePopupPause", [this] { HidePopupPause(); });
     Method("ShowButtonReplay", [this] { ShowButtonReplay(); });
@@ -77,6 +86,7 @@ void UIGamePlayManager::Awake() {
     BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonPause", [this] { ButtonPause(); });
     BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonResum", [this] { ButtonResum(); });
     BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonHome", [this] { ButtonHome(); });
+    BackkeyManager::RegisterOperation(*this, kTypeName, "ButtonNoThank", [this] { ButtonNoThank(); });
 }
 
 void UIGamePlayManager::OnEnable() {
@@ -322,6 +332,10 @@ engine::Routine UIGamePlayManager::ShowCountDownSurvival(int32_t score) {
     }
     SetText(textCountDownRevival, "0");
     if (imgBGRevival) imgBGRevival->fillAmount = 0;
+}
+
+void UIGamePlayManager::OpenStoryRevival() {
+    StartCoroutine(ShowCountDownSurvival(-1));
 }
 
 engine::Routine UIGamePlayManager::AnimTextCoolDown(int timeCountDown) {
