@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/joystick.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
 #include "framework/sound/sound_manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/ui_menu_manager.h"
 
 namespace {

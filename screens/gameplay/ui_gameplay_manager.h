@@ -11,7 +11,11 @@
 // every way out of the duel sets it back to 1 first.
 //
 // The round flow and the back key reach it as a RoundInterface, the duel's waves, bars and weapon
-// activation as a duel::GamePlayEvents; it installs both lookups when it is made.
+// activation as a duel::GamePlayEvents; it installs both lookups when it is made. Its members are defined
+// by concern beside this header: ui_gameplay_opening.cpp (opening, control choice, pause, music, home),
+// ui_gameplay_revival.cpp (revival offer, survival notices, end-of-round popup, pickups),
+// ui_gameplay_end.cpp (round coins, end screens, rewards, x2 video, replay and try-the-kit) and
+// ui_gameplay_rating.cpp (the rating step).
 
 #include <cstdint>
 #include <string>
