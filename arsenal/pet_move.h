@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/component.h"
+#include "duel/pet_starter.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -17,7 +17,7 @@ class Transform;
 
 enum class TypePet : int { Drone3 = 0, Drone4 = 1, Ulong = 2, Puer = 3, Chyaotze = 4, Karon = 5 };
 
-class PetMove final : public engine::Component {
+class PetMove final : public PetStarter {
 public:
     // Attack periods by kind, seconds.
     static constexpr float kTimeAtt[6] = {16, 14, 12, 10, 8, 15};
@@ -29,7 +29,7 @@ public:
     int32_t starts = 0;  // CallStart calls since creation
 
     // Starts the pet as kind `type` (0..5; other values are logged and ignored) with its animation.
-    void CallStart(const std::string& animation, int type);
+    void CallStart(const std::string& animation, int type) override;
     // The attack period of the current kind, seconds.
     float AttackPeriod() const { return kTimeAtt[static_cast<int>(typePet)]; }
 };

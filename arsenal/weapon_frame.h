@@ -24,7 +24,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "arsenal/action_weapon.h"
+#include "duel/action_weapon.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"

@@ -10,7 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/widgets.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 namespace {

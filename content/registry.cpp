@@ -11,6 +11,8 @@
 #include "content/prefab_weapons.h"
 #include "content/survival.h"
 #include "engine/core/engine.h"
+#include "framework/screen_sprites.h"
+#include "screens/screen_sprites.h"
 
 namespace content {
 void BuildStoryModeScene(engine::Scene& scene);  // content/scene_storymode.cpp
@@ -53,6 +55,9 @@ const std::vector<PrefabEntry>& Prefabs() {
 }  // namespace
 
 void RegisterContent(engine::Engine& engine) {
+    // What the lower layers ask of the layers above them, installed before any scene is built.
+    InstallWeaponCatalog();
+    InstallFigureSkinPreparer(screens::EnsureCharacterSkins);
     for (const auto& s : Scenes()) engine.RegisterScene(s.name, s.build);
     for (const auto& p : Prefabs()) engine.RegisterPrefab(p.name, p.build);
     // The arena templates "Map1".."Map39" and "SurvivalMap", one builder each over assets/arenas.json.

@@ -39,7 +39,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 

@@ -7,6 +7,7 @@
 #include "duel/duel_context.h"
 #include "duel/endgame.h"
 #include "duel/game_manager.h"
+#include "duel/gameplay_events.h"
 #include "duel/layers.h"
 #include "duel/skinad.h"
 #include "duel/survival_hooks.h"
@@ -23,8 +24,8 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input.h"
+#include "framework/interface_lookup.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
 
 namespace {
 constexpr int32_t kLabelSteps = 100;  // the labels show this many steps after each change of health
@@ -147,8 +148,11 @@ bool barre::RecordSurvivalScore(float s) {
 
 void barre::SurvivalFinish(float s) {
     RecordSurvivalScore(s);
-    UIGamePlayManager& ui = UIGamePlayManager::Instance();
-    StartCoroutine(ui.ShowCountDownSurvival(static_cast<int32_t>(s)));
+    if (duel::GamePlayEvents* ui = InterfaceLookup<duel::GamePlayEvents>::Find())
+        StartCoroutine(ui->ShowCountDownSurvival(static_cast<int32_t>(s)));
+    else
+        engine::log::Warn("survival end: no in-game interface in \"" + engine::ActiveScene().name() +
+                          "\"; no revival offer");
     if (SurvivalHooks::RemoveAllListCurrentAI) SurvivalHooks::RemoveAllListCurrentAI();
 }
 

@@ -21,7 +21,7 @@ Manager* FindManager() {
     engine::Engine& eng = engine::Engine::Current();
     const size_t objects = eng.ActiveScene().objects().size() + eng.PersistentScene().objects().size();
     if (missEngine == &eng && missScene == &eng.ActiveScene() && missObjects == objects) return nullptr;
-    found = engine::FindObjectOfType<Manager>();
+    found = Manager::Find();
     if (!found) {
         missEngine = &eng;
         missScene = &eng.ActiveScene();

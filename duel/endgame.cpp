@@ -18,7 +18,7 @@
 #include "engine/store/prefs.h"
 #include "framework/manager.h"
 #include "framework/utility/fades.h"
-#include "screens/rate_prompt.h"
+#include "services/store/store_page.h"
 
 namespace {
 constexpr int32_t kRatingAfterRounds = 9;  // more kill-zone rounds than this since the match start: rating
@@ -156,7 +156,7 @@ void endgame::FixedUpdate() {
 void endgame::checkTouch(bool btYes) {
     engine::Prefs::Get().SetInt(kKeyHasRated, 1);
     if (btYes) {
-        screens::OpenStorePage();
+        services::OpenStorePage();
     } else {
         Show(LeftJoy.Get(), true);
         Show(RightJoy.Get(), true);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "arsenal/pet_move.h"
 #include "duel/layers.h"
+#include "duel/pet_starter.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -145,7 +145,7 @@ void ReSkinCharacter::StartPet(int number) {
     const std::string& animation = (*names)[static_cast<size_t>(number - 1)];
     animPet->gameObject().SetActive(true);
     if (animPet->HasState(animation)) animPet->Play(animation);
-    if (auto* pet = animPet->gameObject().GetComponent<PetMove>()) pet->CallStart(animation, number - 1);
+    if (auto* pet = animPet->gameObject().GetComponent<PetStarter>()) pet->CallStart(animation, number - 1);
 }
 
 void ReSkinCharacter::SetupPet() {

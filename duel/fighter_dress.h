@@ -20,7 +20,6 @@
 #include "engine/core/object.h"
 #include "framework/game_parameter.h"
 
-class PetMove;
 namespace engine {
 class Shape;
 class Animator;
@@ -121,7 +120,7 @@ public:
     bool isB = false;                                            // the left fighter (blue side)
     engine::Handle<engine::GameObject> wonderHair;               // extra hair of one character
     std::vector<engine::Handle<engine::GameObject>> listWings;  // by wing number; element 0 is never switched
-    engine::Handle<engine::Animator> animPet;                   // the side's pet, which carries PetMove
+    engine::Handle<engine::Animator> animPet;                   // the side's pet, which carries a PetStarter
     std::vector<engine::Handle<engine::GameObject>> listFxNaruto, listFxLuffy, listFxGoku;
 
     // The remote configuration's "ios" value; 0 (its default) until the remote configuration provides one.

@@ -52,6 +52,7 @@ void GameManager::Awake() {
     const bool first = !instance;
     if (first) {
         instance = this;
+        current = this;
         engine::DontDestroyOnLoad(&gameObject());
     } else {
         // A later scene's copy: it goes at the end of the frame and the first keeps all its values. Outside
@@ -74,6 +75,7 @@ void GameManager::Awake() {
 
 void GameManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
+    if (current.Get() == this) current.Reset();
 }
 
 void GameManager::ConsentCheck() {

@@ -18,6 +18,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "framework/match_carrier.h"
 
 namespace engine {
 class Camera;
@@ -30,7 +31,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class GameManager final : public engine::Component {
+class GameManager final : public MatchCarrier {
 public:
     // A mode entry's transition, in physics steps: the duel loads when the timer goes from 2 to 1.
     static constexpr int32_t kTransitionSteps = 40;
@@ -97,7 +98,7 @@ public:
     void OnDestroy() override;
 
     // Mode entries.
-    void OnSinglePlayClick();
+    void OnSinglePlayClick() override;
     void OnMultiplayClick();
     void OnSurvivalClick();
     // Starts the transition to the duel; refused while one runs or while a locked accessory is shown.
@@ -114,6 +115,11 @@ public:
 
     // True while either transition timer runs.
     bool InTransition() const { return TransitionTimerHome > 0 || TransitionTimerFight > 0; }
+
+    // What the framework reads and sets through MatchCarrier.
+    float GlobalVolume() const override { return Volume; }
+    void CancelDuelTransition() override { TransitionTimerFight = 0; }
+    void SetWeaponB(int32_t id) override { weaponB = id; }
 
 private:
     void ModeEntry(bool onePlayer, const char* rightName);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duel/barre.h"
+#include "duel/gameplay_events.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "duel/survival_hooks.h"
@@ -12,19 +13,19 @@
 #include "engine/core/random.h"
 #include "engine/physics/collider2d.h"
 #include "engine/ui/graphic.h"
-#include "screens/ui_gameplay_manager.h"
+#include "framework/interface_lookup.h"
 #include "services/ads/ad_manager1.h"
 
 namespace {
 
-// Where a section is built: the in-game interface's posCreateMap, (0, 0) until the first round is cleared.
-engine::Vec2 SectionOrigin() {
-    if (UIGamePlayManager* ui = engine::FindObjectOfType<UIGamePlayManager>(true)) return ui->posCreateMap;
-    return {0, 0};
+duel::GamePlayEvents* Interface() {
+    return InterfaceLookup<duel::GamePlayEvents>::Find(true);
 }
 
-UIGamePlayManager* Interface() {
-    return engine::FindObjectOfType<UIGamePlayManager>(true);
+// Where a section is built: the in-game interface's choice, (0, 0) until the first round is cleared.
+engine::Vec2 SectionOrigin() {
+    if (duel::GamePlayEvents* ui = Interface()) return ui->SectionOrigin();
+    return {0, 0};
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ void MapSurvivalManager::Start() {
     listAiCurrentRound.clear();
     CreateMap(-1);
     CreateAI();
-    if (UIGamePlayManager* ui = Interface()) ui->StartRoundSurvival();
+    if (duel::GamePlayEvents* ui = Interface()) ui->StartRoundSurvival();
 }
 
 engine::GameObject* MapSurvivalManager::Section(int index) const {
@@ -171,7 +172,7 @@ void MapSurvivalManager::CreateAI() {
     if (listAiCurrentRound.empty() && total > 0) {
         ShowCount(textCurrentEnemy.Get(), 0);
         roundCleared_ = true;
-        if (UIGamePlayManager* ui = Interface()) ui->WinRoundSurvival();
+        if (duel::GamePlayEvents* ui = Interface()) ui->WinRoundSurvival();
     }
 }
 
@@ -184,7 +185,7 @@ void MapSurvivalManager::NextRound() {
     ++currentRound;
     CreateMap(-1);
     CreateAI();
-    if (UIGamePlayManager* ui = Interface()) ui->StartRoundSurvival();
+    if (duel::GamePlayEvents* ui = Interface()) ui->StartRoundSurvival();
 }
 
 void MapSurvivalManager::RemoveAIListCurrentRound(engine::GameObject& ai) {
@@ -196,7 +197,7 @@ void MapSurvivalManager::RemoveAIListCurrentRound(engine::GameObject& ai) {
     ShowCount(textCurrentEnemy.Get(), listAiCurrentRound.size());
     if (listAiCurrentRound.empty() && !roundCleared_) {
         roundCleared_ = true;
-        if (UIGamePlayManager* ui = Interface()) ui->WinRoundSurvival();
+        if (duel::GamePlayEvents* ui = Interface()) ui->WinRoundSurvival();
     }
 }
 
@@ -210,7 +211,7 @@ void MapSurvivalManager::ResetRound() {
     for (const auto& ai : listAiCurrentRound)
         if (ai)
             if (PlayerDirection* pd = ai->GetComponentInChildren<PlayerDirection>(true)) pd->AiPause = false;
-    if (UIGamePlayManager* ui = Interface()) ui->StartRoundSurvival();
+    if (duel::GamePlayEvents* ui = Interface()) ui->StartRoundSurvival();
 }
 
 void MapSurvivalManager::ItemHealing() {
@@ -240,9 +241,8 @@ void ItemSurvival::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!gameObject().activeSelf()) return;
 
     if (AdManager1* ads = AdManager1::instance.Get()) ads->ShowAdUnit("fa_item_survival", true);
-    MapSurvivalManager* waves = MapSurvivalManager::LiveInstance();
-    if (!waves) waves = engine::FindObjectOfType<MapSurvivalManager>();
-    UIGamePlayManager* ui = Interface();
+    MapSurvivalManager* waves = MapSurvivalManager::Find();
+    duel::GamePlayEvents* ui = Interface();
     if (type == TypeItem::Shield) {
         if (ui) ui->ItemShield();
     } else {

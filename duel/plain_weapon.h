@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "arsenal/action_weapon.h"
+#include "duel/action_weapon.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 

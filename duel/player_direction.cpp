@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "arsenal/action_weapon.h"
+#include "duel/action_weapon.h"
 #include "duel/barre.h"
 #include "duel/body_extras.h"
 #include "duel/game_manager.h"

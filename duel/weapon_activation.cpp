@@ -2,17 +2,18 @@
 
 #include <algorithm>
 
-#include "arsenal/action_weapon.h"
-#include "arsenal/weapon_table.h"
+#include "duel/action_weapon.h"
 #include "duel/game_manager.h"
+#include "duel/gameplay_events.h"
 #include "duel/layers.h"
 #include "duel/markers.h"
 #include "duel/player_direction.h"
+#include "duel/weapon_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "framework/interface_lookup.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
 
 int DrawInclusive(int minInclusive, int maxInclusive) {
     if (maxInclusive <= minInclusive) return minInclusive;
@@ -22,7 +23,18 @@ int DrawInclusive(int minInclusive, int maxInclusive) {
 namespace {
 
 bool InTable(int32_t index) {
-    return index >= 0 && index < kWeaponIdCount;
+    return index >= 0 && index < duel::kWeaponIdCount;
+}
+
+// Whether the installed catalogue knows the weapon id.
+bool Known(int id) {
+    const duel::WeaponCatalog* catalog = duel::GetWeaponCatalog();
+    return catalog && catalog->Has(id);
+}
+
+duel::WeaponSideNames Names(int id, bool right) {
+    const duel::WeaponCatalog* catalog = duel::GetWeaponCatalog();
+    return catalog ? catalog->Names(id, right) : duel::WeaponSideNames{};
 }
 
 }  // namespace
@@ -31,7 +43,7 @@ int32_t RandomUnlockedWeapon(const std::vector<bool>& unlocked, int32_t defaultI
     std::vector<int32_t> pick;
     // A record longer than the table (ids added later and then removed) must not draw a weapon that is not
     // there.
-    const int32_t n = std::min<int32_t>(static_cast<int32_t>(unlocked.size()), kWeaponIdCount);
+    const int32_t n = std::min<int32_t>(static_cast<int32_t>(unlocked.size()), duel::kWeaponIdCount);
     for (int32_t i = 0; i < n; ++i)
         if (unlocked[static_cast<size_t>(i)]) pick.push_back(i);
     if (pick.empty()) {
@@ -57,7 +69,7 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
         if (in.mode == GameMode::TwoPlayer) {
             c.Choose2 = randomUnlocked();
         } else {
-            c.Choose2 = draw(0, kComputerWeaponIdCount - 1);
+            c.Choose2 = draw(0, duel::kComputerWeaponIdCount - 1);
             if (c.weaponB == 0 && in.RandomSameWeapon) c.Choose2 = c.Choose1;
         }
         c.indexWeaponEnemy = c.Choose2;
@@ -65,7 +77,7 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
     // The computer opponent of a story or quick match always gets a random weapon among ids 1..40.
     if (in.mode == GameMode::Story || in.mode == GameMode::QuickPlay) {
         c.weaponR = 0;
-        c.Choose2 = draw(0, kComputerWeaponIdCount - 1);
+        c.Choose2 = draw(0, duel::kComputerWeaponIdCount - 1);
         c.indexWeaponEnemy = c.Choose2;
     }
     // A tried weapon replaces the weapon of the side it is for.
@@ -99,7 +111,7 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
     // The id each side fights with: its carrier id when that matches a row, else the drawn index + 1 (the
     // activation matches either; with the rules above at most one differs from "none").
     auto sideId = [](int32_t carrierId, int32_t chosen) -> int32_t {
-        if (FindWeaponRow(carrierId)) return carrierId;
+        if (Known(carrierId)) return carrierId;
         if (InTable(chosen)) return chosen + 1;
         return 0;
     };
@@ -127,9 +139,7 @@ WeaponChoice ChooseWeapons(const WeaponChoiceInput& in, const IntDraw& draw) {
 }
 
 std::string weaponChoose::TemplateName(int id, bool right) {
-    const WeaponRow* row = FindWeaponRow(id);
-    if (!row) return {};
-    return "weapon " + WeaponNames(*row, right).main;
+    return Names(id, right).templateName;
 }
 
 namespace {
@@ -177,8 +187,8 @@ void weaponChoose::Start() {
     if (c.indexWeaponEnemy >= 0) {
         indexWeaponEnemy = lastIndexWeaponEnemy = c.indexWeaponEnemy;
         // The end screen's offer to try the opponent's kit reads it there.
-        if (UIGamePlayManager* ui = engine::FindObjectOfType<UIGamePlayManager>(true))
-            ui->indexWeaponEnemy = c.indexWeaponEnemy;
+        if (duel::GamePlayEvents* ui = InterfaceLookup<duel::GamePlayEvents>::Find(true))
+            ui->SetIndexWeaponEnemy(c.indexWeaponEnemy);
     }
 
     Activate(c.leftId, false);
@@ -193,16 +203,16 @@ void weaponChoose::Activate(int id, bool right) {
     engine::Handle<engine::GameObject>& fighter = right ? rightFighter : leftFighter;
     if (!fighter)
         fighter = engine::FindObject(right ? duel::name::kRightFighter : duel::name::kLeftFighter, true);
-    const WeaponRow* row = FindWeaponRow(id);
-    (right ? rightId : leftId) = row ? id : 0;
-    if (!row || !fighter) {
-        if (row) engine::log::Warn("weaponChoose: no fighter to hold weapon " + std::to_string(id));
+    const bool known = Known(id);
+    (right ? rightId : leftId) = known ? id : 0;
+    if (!known || !fighter) {
+        if (known) engine::log::Warn("weaponChoose: no fighter to hold weapon " + std::to_string(id));
         return;
     }
-    engine::GameObject* main = engine::Instantiate(TemplateName(id, right), &fighter->transform());
+    const duel::WeaponSideNames names = Names(id, right);
+    engine::GameObject* main = engine::Instantiate(names.templateName, &fighter->transform());
     if (!main) return;
     main->SetActive(true);
-    WeaponObjectNames names = WeaponNames(*row, right);
     engine::GameObject* second = names.second.empty() ? nullptr : FindInTree(*fighter, names.second);
     if (second) second->SetActive(true);
     (right ? rightMain : leftMain) = main;

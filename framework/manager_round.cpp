@@ -6,13 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "framework/constant.h"
+#include "framework/interface_lookup.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "framework/match_carrier.h"
+#include "framework/round_interface.h"
 #include "services/ads/ad_manager1.h"
 
 namespace {
@@ -30,9 +31,8 @@ int RemoteIosKey() {
 
 // The duel scene's interface, or null (logged) in a scene that has none, such as a sandbox duel: asking the
 // singleton there would create a persistent interface that shadows every later duel scene's own.
-UIGamePlayManager* DuelInterface() {
-    if (UIGamePlayManager* live = UIGamePlayManager::LiveInstance()) return live;
-    if (engine::FindObjectOfType<UIGamePlayManager>()) return &UIGamePlayManager::Instance();
+RoundInterface* DuelInterface() {
+    if (RoundInterface* ui = InterfaceLookup<RoundInterface>::Find()) return ui;
     engine::log::Warn("round flow: no in-game interface in \"" + engine::ActiveScene().name() + "\"");
     return nullptr;
 }
@@ -65,7 +65,7 @@ void Manager::EndStoryMode(bool isPlayerWin) {
     if (gameMode == GameMode::Story && !isPlayerWin && enemyBo == 1 && !isRevivalStoryOnce) {
         // This loss would end the match: the story offers its one revival first. The offer runs on the duel
         // scene's interface, so it ends with that scene; it counts the round only when declined.
-        if (UIGamePlayManager* ui = DuelInterface()) ui->StartCoroutine(ui->ShowCountDownSurvival(-1));
+        if (RoundInterface* ui = DuelInterface()) ui->OpenStoryRevival();
         return;
     }
     ActionWhenEndRound(isPlayerWin);
@@ -82,8 +82,8 @@ void Manager::ActionWhenEndRound(bool isPlayerWin) {
         if (isTryWeapon) {
             // The tried weapon is handed back: the next match starts with the saved one.
             isTryWeapon = false;
-            if (GameManager* carrier = GameManager::instance.Get(); carrier && database)
-                carrier->weaponB = database->idWeaponGameplay;
+            if (MatchCarrier* carrier = MatchCarrier::current.Get(); carrier && database)
+                carrier->SetWeaponB(database->idWeaponGameplay);
         }
         if (isTryCharacer) isTryCharacer = false;
         // A revival that was asked for but never paid must not hand its health to the next story match.
@@ -99,7 +99,7 @@ void Manager::ActionWhenEndRound(bool isPlayerWin) {
         Invoke("LoadMenu", kTutorialMenuWait);
     }
 
-    if (UIGamePlayManager* ui = DuelInterface()) {
+    if (RoundInterface* ui = DuelInterface()) {
         ui->CaculateTotalCoinReward(isPlayerWin);
         ui->ShowTextWinLose(isPlayerWin);
     }
@@ -150,11 +150,11 @@ engine::Routine Manager::ShowPopUpWinAfter() {
     const SceneToken duel = CurrentSceneToken();
     co_await engine::Seconds(kEndCameraWait);
     if (duel.name != kGamePlayScene || !duel.StillOpen()) co_return;
-    if (UIGamePlayManager* ui = DuelInterface()) ui->ProcessCameraEndGame(playerBo >= 2);
+    if (RoundInterface* ui = DuelInterface()) ui->ProcessCameraEndGame(playerBo >= 2);
     co_await engine::Seconds(kEndScreenWait);
     // The end screen belongs to the duel scene: a player who left during the camera turn gets none.
     if (!duel.StillOpen()) co_return;
-    if (UIGamePlayManager* ui = DuelInterface()) {
+    if (RoundInterface* ui = DuelInterface()) {
         if (gameMode == GameMode::TwoPlayer)
             ui->ShowEndGameMultiplayerMode(playerBo >= 2);
         else

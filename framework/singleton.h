@@ -1,6 +1,7 @@
 #pragma once
 // The base of the scene managers: `Instance()` returns the live instance of T, else finds an active one in
-// the loaded scenes, else creates one on a new persistent object named "<T> (Singleton)".
+// the loaded scenes, else creates one on a new persistent object named "<T> (Singleton)". `Find()` is the
+// same lookup without the creation, for callers that must not leave a stray manager behind.
 //
 //     class SoundManager final : public Singleton<SoundManager> {
 //     public:
@@ -32,6 +33,10 @@ public:
     // The stored instance if it is still alive, without finding or creating one.
     static T* LiveInstance() { return m_Instance.Get(); }
 
+    // The live instance, else one found in the loaded scenes (an active one unless `includeInactive`), else
+    // null; never creates one, and does not keep what it found. Null while no engine runs.
+    static T* Find(bool includeInactive = false);
+
 protected:
     Singleton() = default;
 
@@ -40,9 +45,15 @@ private:
 };
 
 template <class T>
+T* Singleton<T>::Find(bool includeInactive) {
+    if (T* live = m_Instance.Get()) return live;
+    if (!engine::Engine::HasCurrent()) return nullptr;
+    return engine::FindObjectOfType<T>(includeInactive);
+}
+
+template <class T>
 T& Singleton<T>::Instance() {
-    if (T* live = m_Instance.Get()) return *live;
-    if (T* found = engine::FindObjectOfType<T>()) {
+    if (T* found = Find()) {
         m_Instance = found;
         return *found;
     }

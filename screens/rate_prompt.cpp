@@ -1,14 +1,13 @@
 #include "screens/rate_prompt.h"
 
-#include "engine/core/application.h"
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/database.h"
+#include "services/store/store_page.h"
 
 namespace screens {
 
 namespace {
-constexpr const char* kStorePrefix = "market://details?id=";
 constexpr int kGiftAfterWins = 4;  // won matches before the rate gift
 constexpr int kDay2Wins = 2;       // wins on login day 2 before the first rate-us
 constexpr int kDay3Wins = 1;       // wins on login day 3 before the second
@@ -51,11 +50,7 @@ void RateUsStars(const std::vector<engine::Handle<engine::ui::Image>>& stars, in
 
 void StoreStarChoice(int index) {
     engine::Prefs::Get().SetInt(kKeyStarRate, index);
-    if (index >= kStoreStars) OpenStorePage();
-}
-
-void OpenStorePage() {
-    engine::Application::OpenURL(std::string(kStorePrefix) + engine::Application::identifier);
+    if (index >= kStoreStars) services::OpenStorePage();
 }
 
 }  // namespace screens

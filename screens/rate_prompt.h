@@ -37,7 +37,5 @@ void RateUsStars(const std::vector<engine::Handle<engine::ui::Image>>& stars, in
 
 // Stores the choice of `index` stars (1..5); five also opens the game's store page.
 void StoreStarChoice(int index);
-// Opens the game's page in the store.
-void OpenStorePage();
 
 }  // namespace screens

@@ -13,7 +13,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
 #include "framework/sound/sound_manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/ui_menu_manager.h"
 
 namespace {
@@ -40,8 +40,7 @@ double RoundEven(double v) {
 template <class T>
 T* OpenSceneManager(const char* sceneName) {
     if (!engine::Engine::HasCurrent() || engine::ActiveScene().name() != sceneName) return nullptr;
-    if (T* live = T::LiveInstance()) return live;
-    return engine::FindObjectOfType<T>();
+    return T::Find();
 }
 
 }  // namespace

@@ -1,26 +1,17 @@
 #pragma once
-// The vector sprites of the menu, the item panel, the story map and the loading overlays ("screens" sheet),
-// registered once per run, and the menus' stick-figure skins "Char/<id>", which wear the duel's looks.
+// The menus' stick-figure skins "Char/<id>", which wear the duel's looks, and the characters' portraits.
+// The "screens" sprite sheet itself sits in the framework, with the loading overlays that use it too.
 
 #include <string>
 #include <vector>
 
-#include "engine/core/math.h"
-
-namespace engine {
-class Sprite;
-}
+#include "framework/screen_sprites.h"
 
 namespace screens {
 
-// Registers the sheet on first use and returns the sprite (null for an unknown name). Names: "panel" (a
-// rounded card), "pill" (a rounded button), "circle", "ring", "frame" (a square outline), "star_on",
-// "star_off", "coin", "gem", "lock", "hand" (the level pointer, an arrow pointing down), "check", "play",
-// "video", "music_on", "music_off", "boss_frame".
-const engine::Sprite* ScreenSprite(const std::string& name);
+using ::FigureSkinName;
+using ::ScreenSprite;
 
-// The skin name of a character's menu figure.
-std::string FigureSkinName(const std::string& characterId);
 // Makes sure every id has a skin "Char/<id>" in the colours of its duel look (a default look for ids that
 // have none); ids registered before are skipped.
 void EnsureCharacterSkins(const std::vector<std::string>& characterIds);

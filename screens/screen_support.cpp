@@ -19,9 +19,7 @@
 namespace screens {
 
 Manager* FindManager() {
-    if (Manager* m = Manager::LiveInstance()) return m;
-    if (!engine::Engine::HasCurrent()) return nullptr;
-    return engine::FindObjectOfType<Manager>();
+    return Manager::Find();
 }
 
 void PlayClick(TypeSoundClick type) {

@@ -4,7 +4,6 @@
 #include <tuple>
 #include <utility>
 
-#include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -14,8 +13,8 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/manager.h"
-#include "screens/screen_sprites.h"
-#include "screens/screen_support.h"
+#include "framework/match_carrier.h"
+#include "framework/screen_sprites.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ std::string Lower(std::string s) {
 void LoadingAnim::Start() {
     const float aspect =
         static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
-    if (Manager* m = screens::FindManager()) m->scaleScreen = aspect;
+    if (Manager* m = Manager::Find()) m->scaleScreen = aspect;
     if (aspect < kReferenceAspect) {
         const float k = kReferenceAspect / aspect;
         for (auto* o : {Loading.Get(), online_Loading.Get()})
@@ -53,8 +52,8 @@ void LoadingAnim::Start() {
 
 void LoadingAnim::Dress(engine::ui::FigureImage* figure, const std::string& id) {
     if (!figure) return;
-    screens::EnsureCharacterSkins({id});
-    figure->SetSkin(screens::FigureSkinName(id));
+    PrepareFigureSkins({id});
+    figure->SetSkin(FigureSkinName(id));
     figure->SetToSetupPose();
     figure->SetAnimation("Idle/Idle");
 }
@@ -64,7 +63,7 @@ namespace {
 // The ids the two figures show: the left one is player one (or the character player one tries); the right
 // one is player two in a two-player match, else the computer opponent.
 std::pair<std::string, std::string> FighterIds() {
-    Manager* m = screens::FindManager();
+    Manager* m = Manager::Find();
     if (!m || !Manager::database) return {"char_default", "char_default"};
     const Database& db = *Manager::database;
     std::string left = m->isTryCharacer && m->isTryCharacer1 ? m->idTempCharacter : db.idCharacter;
@@ -124,7 +123,7 @@ void LoadingAnim::ShowPlayerProfile() {
     engine::Prefs& prefs = engine::Prefs::Get();
     const bool loggedIn = prefs.GetInt(kKeyAutoLogin, 0) == 1;
     if (flagPlayer1) flagPlayer1->gameObject().SetActive(loggedIn);
-    Manager* m = screens::FindManager();
+    Manager* m = Manager::Find();
     if (loggedIn) {
         if (avatarCharacter1) avatarCharacter1->gameObject().SetActive(false);
         // The social client that keeps this run's downloaded avatar is not wired yet: the saved file and
@@ -191,7 +190,7 @@ engine::Routine LoadingAnim::Search(float seconds) {
     Play(online_loadingAnimator, online_animSuccess);
     co_await engine::RealSeconds(kSuccessSeconds);
     searching = false;
-    if (GameManager* carrier = GameManager::instance.Get())
+    if (MatchCarrier* carrier = MatchCarrier::current.Get())
         carrier->OnSinglePlayClick();
     else
         engine::log::Warn("quick-match search: no match carrier; the match cannot start");
@@ -211,7 +210,7 @@ void LoadingAnim::ButtonBackMenu() {
     Show(online_Loading, false);
     // The success step may already have started the carrier's transition: a player who backed out must land
     // in the menu, not in the duel a few steps later.
-    if (GameManager* carrier = GameManager::instance.Get()) carrier->TransitionTimerFight = 0;
+    if (MatchCarrier* carrier = MatchCarrier::current.Get()) carrier->CancelDuelTransition();
     engine::LoadScene(kMenuScene);
 }
 

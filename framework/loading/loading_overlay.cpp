@@ -12,7 +12,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
 #include "framework/loading/loading_anim.h"
-#include "screens/screen_sprites.h"
+#include "framework/screen_sprites.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ engine::AnimationClip Fade(const char* name, float from, float to, float seconds
 engine::ui::FigureImage* Half(GameObject* parent, const char* name, Color color, bool facingLeft) {
     GameObject* half =
         engine::ui::MakeImage(parent, name, Place::At({facingLeft ? 320.0f : -320.0f, 0}, {640, 720}), color,
-                              screens::ScreenSprite("panel"));
+                              ScreenSprite("panel"));
     half->GetComponent<engine::ui::Image>()->raycastTarget = false;
     GameObject* fig = engine::ui::MakeRect(half, "Figure", Place::At({0, -40}, {260, 380}));
     auto* figure = fig->AddComponent<engine::ui::FigureImage>();
@@ -83,9 +83,9 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     online->AddComponent<engine::ui::CanvasGroup>();
     anim->online_Loading = online;
     GameObject* left = engine::ui::MakeImage(online, "Left", Place::At({-320, 0}, {640, 720}), kLeftColor,
-                                             screens::ScreenSprite("panel"));
+                                             ScreenSprite("panel"));
     GameObject* right = engine::ui::MakeImage(online, "Right", Place::At({320, 0}, {640, 720}), kRightColor,
-                                              screens::ScreenSprite("panel"));
+                                              ScreenSprite("panel"));
     for (GameObject* side : {left, right}) side->GetComponent<engine::ui::Image>()->raycastTarget = false;
     auto figureOn = [](GameObject* side, bool flip) {
         GameObject* fig = engine::ui::MakeRect(side, "Figure", Place::At({0, -90}, {220, 320}));
@@ -99,7 +99,7 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     anim->avatarPlayer1 = avatar1->AddComponent<engine::ui::RawImage>();
     avatar1->SetActive(false);
     GameObject* portrait = engine::ui::MakeImage(left, "AvatarCharacter1", Place::At({0, 170}, {120, 120}),
-                                                 Color::White(), screens::ScreenSprite("circle"));
+                                                 Color::White(), ScreenSprite("circle"));
     portrait->GetComponent<engine::ui::Image>()->preserveAspect = true;
     anim->avatarCharacter1 = portrait->GetComponent<engine::ui::Image>();
     GameObject* flag1 =
@@ -124,7 +124,7 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     searchText->AddComponent<TextLoading>();
     GameObject* back =
         engine::ui::MakeButton(online, "ButtonBackMenu", Place::Anchored({0, 1}, {90, -50}, {150, 60}),
-                               "BACK", {0.2f, 0.22f, 0.3f, 1}, screens::ScreenSprite("pill"));
+                               "BACK", {0.2f, 0.22f, 0.3f, 1}, ScreenSprite("pill"));
     engine::Handle<LoadingAnim> h(anim);
     back->GetComponent<engine::ui::Button>()->onClick.AddListener(anim, [h] {
         if (h) h->ButtonBackMenu();
@@ -147,7 +147,7 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     // The notice after an advert.
     GameObject* notice =
         engine::ui::MakeImage(root, "PopupRewardWatchAds", Place::Anchored({0.5f, 0.8f}, {0, 0}, {640, 110}),
-                              {0.1f, 0.12f, 0.2f, 0.95f}, screens::ScreenSprite("pill"));
+                              {0.1f, 0.12f, 0.2f, 0.95f}, ScreenSprite("pill"));
     anim->popupRewardWatchAds = notice;
     anim->contentAdsInter =
         engine::ui::MakeText(notice, "ContentAdsInter", Place::Fill(), "Thanks for watching! +1 gem", 34);

@@ -6,18 +6,8 @@
 #include "engine/core/log.h"
 #include "engine/platform/adverts.h"
 #include "engine/ui/input.h"
-#include "screens/ui_gameplay_manager.h"
-
-namespace {
-
-// The in-game interface the player sees: the one its screens reach through Instance(), else the first in
-// the loaded scenes. Never created here: an empty one would shadow the next duel's own.
-UIGamePlayManager* FindGamePlay() {
-    if (UIGamePlayManager* live = UIGamePlayManager::LiveInstance()) return live;
-    return engine::FindObjectOfType<UIGamePlayManager>();
-}
-
-}  // namespace
+#include "framework/interface_lookup.h"
+#include "framework/round_interface.h"
 
 void BackkeyManager::RegisterOperation(const engine::Component& screen, std::string screenName,
                                        std::string operation, std::function<void()> call) {
@@ -30,15 +20,6 @@ std::function<void()> BackkeyManager::Find(const std::string& screenName, const 
     for (auto it = operations_.rbegin(); it != operations_.rend(); ++it)
         if (!it->owner.expired() && it->screen == screenName && it->operation == operation && it->call)
             return it->call;
-    // Screens that exist as classes already are found by type.
-    if (screenName == UIGamePlayManager::kTypeName && operation == "ButtonNoThank") {
-        if (UIGamePlayManager* ui = FindGamePlay()) {
-            engine::Handle<UIGamePlayManager> h(ui);
-            return [h] {
-                if (UIGamePlayManager* u = h.Get()) u->ButtonNoThank();
-            };
-        }
-    }
     return {};
 }
 
@@ -66,12 +47,13 @@ void BackkeyManager::DeclineRevival() {
     // The on-screen no-thanks leaves this state as it is until the end screen replaces it. A second
     // decline through the key would count the lost round (story) or pay the survival end (survival) twice,
     // so the key declines only an offer that is still open.
-    UIGamePlayManager* ui = FindGamePlay();
-    if (ui && !ui->revivalOfferOpen) {
+    // The in-game interface the player sees, never created here: an empty one would shadow the next duel's.
+    RoundInterface* ui = InterfaceLookup<RoundInterface>::Find();
+    if (ui && !ui->RevivalOfferOpen()) {
         engine::log::Info("back key: the revival offer was already answered; nothing done");
         return;
     }
-    Route(UIGamePlayManager::kTypeName, "ButtonNoThank", CurrentPopup::IngameWinLose);
+    Route("UIGamePlayManager", "ButtonNoThank", CurrentPopup::IngameWinLose);
 }
 
 void BackkeyManager::OnBackKey() {

@@ -18,8 +18,9 @@
 //   SurvivalRevival   UIGamePlayManager.ButtonNoThank, while the offer is open   -> IngameWinLose
 //
 // Screens are looked up when the key is pressed, never created: a screen that is absent leaves the press
-// without effect (state unchanged) and logs it. A screen class that exists is found by type in the loaded
-// scenes; the others register their operations by name as they wake, for as long as they live:
+// without effect (state unchanged) and logs it. Screens register their operations by name as they wake, for
+// as long as they live; whether the revival offer is still open is asked of the in-game interface through
+// RoundInterface:
 //
 //     void UIMenuManager::Awake() {
 //         BackkeyManager::RegisterOperation(*this, "UIMenuManager", "ButtonCloseSetting",

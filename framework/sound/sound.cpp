@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "framework/match_carrier.h"
 
 void Sound::Start() {
     // The surviving carrier, not a lookup of the object "GameManager": in a scene that brings its own copy
     // the name finds that copy, which destroys itself at the end of the frame and would leave us deaf.
-    gManag = GameManager::instance;
+    gManag = MatchCarrier::current;
     Manager = gManag ? &gManag->gameObject() : nullptr;
     if (!gManag)
         engine::log::Warn("Sound on " + gameObject().name() +
@@ -17,9 +17,9 @@ void Sound::Start() {
 }
 
 void Sound::Update() {
-    GameManager* carrier = gManag.Get();
+    MatchCarrier* carrier = gManag.Get();
     engine::AudioSource* s = source.Get();
-    if (carrier && s) s->SetVolume(VolumeFor(carrier->Volume));
+    if (carrier && s) s->SetVolume(VolumeFor(carrier->GlobalVolume()));
 }
 
 float SoundMusic::VolumeFor(float carrierVolume) const {

@@ -7,14 +7,14 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 
-class GameManager;
+class MatchCarrier;
 
 class Sound : public engine::Component {
 public:
     engine::Handle<engine::AudioSource> source;  // set on the scene object
     engine::Handle<engine::GameObject>
         Manager;  // the carrier's object "GameManager", found on the first frame
-    engine::Handle<GameManager> gManag;
+    engine::Handle<MatchCarrier> gManag;
 
     // Finds the carrier. Without one (a scene started without the first scene) the source keeps its volume.
     void Start() override;

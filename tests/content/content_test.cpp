@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/builders.h"
+#include "duel/weapon_catalog.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {
@@ -66,6 +67,29 @@ TEST_F(ContentTest, TheFirstSceneAndTheMenuLoadAndRunWithoutErrors) {
         Engine().LoadScene(name);
         Step(10);
         EXPECT_FALSE(log.Contains("", engine::LogLevel::Error));
+    }
+}
+
+TEST_F(ContentTest, TheDuelsWeaponCatalogueKnowsEveryIdAndNamesRegisteredTemplates) {
+    Engine();  // the game's start-up registers the content and installs the catalogue
+    const duel::WeaponCatalog* catalog = duel::GetWeaponCatalog();
+    ASSERT_NE(catalog, nullptr);
+    for (int id = 1; id <= 45; ++id)
+        for (bool right : {false, true}) {
+            SCOPED_TRACE(testing::Message() << id << (right ? " right" : " left"));
+            EXPECT_TRUE(catalog->Has(id));
+            EXPECT_TRUE(Engine().HasPrefab(catalog->Names(id, right).templateName));
+        }
+    // The hammer is a weapon of two objects; the main one is bound to the attack button.
+    EXPECT_EQ(catalog->Names(2, false).templateName, "weapon Marteau11");
+    EXPECT_EQ(catalog->Names(2, false).second, "Marteau1");
+    EXPECT_EQ(catalog->Names(2, true).templateName, "weapon Marteau22");
+    EXPECT_EQ(catalog->Names(2, true).second, "Marteau2");
+    // 0 asks for a random weapon and names none; nothing lies beyond the table.
+    for (int id : {-1, 0, 46}) {
+        EXPECT_FALSE(catalog->Has(id)) << id;
+        EXPECT_TRUE(catalog->Names(id, false).templateName.empty()) << id;
+        EXPECT_TRUE(catalog->Names(id, true).second.empty()) << id;
     }
 }
 

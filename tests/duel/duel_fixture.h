@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/prefab_fighter.h"
+#include "content/registry.h"
 #include "duel/barre.h"
 #include "duel/game_manager.h"
 #include "duel/player_direction.h"
@@ -40,6 +41,7 @@ protected:
         SurvivalHooks::Reset();
         engine_ = std::make_unique<engine::Engine>();
         engine_->RegisterScene(content::kDuelSandboxScene, content::BuildDuelSandboxScene);
+        InstallWeaponCatalog();  // as the game's start-up does, for the scenes that activate weapons
     }
     void TearDown() override {
         engine_.reset();

@@ -24,7 +24,7 @@
 #include "engine/render/renderer.h"
 #include "engine/store/prefs.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

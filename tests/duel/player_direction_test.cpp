@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "arsenal/action_weapon.h"
+#include "duel/action_weapon.h"
 #include "duel/body_extras.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"

@@ -16,7 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/prefs.h"
 #include "framework/manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "services/ads/ad_manager1.h"
 #include "tests/support/temp_dir.h"
 

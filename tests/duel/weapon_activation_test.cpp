@@ -12,6 +12,7 @@
 #include "arsenal/bow.h"
 #include "arsenal/weapon_table.h"
 #include "content/prefab_fighter.h"
+#include "content/registry.h"
 #include "duel/collision_weapon.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
@@ -37,6 +38,7 @@ class ActivationBinding : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::log::SetQuiet(true);
+        InstallWeaponCatalog();  // as the game does at start-up; these templates stand in for its own
         // Every right-side template is a plain object with a weapon behaviour, so whatever the opponent
         // draws exists.
         for (const WeaponRow& row : WeaponTable()) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "content/registry.h"
 #include "duel/weapon_activation.h"
 #include "engine/core/random.h"
 
@@ -26,7 +27,14 @@ struct ScriptedDraw {
     }
 };
 
+// The choice knows the weapon ids through the catalogue the game installs at start-up.
+WeaponChoice Choose(const WeaponChoiceInput& in) {
+    InstallWeaponCatalog();
+    return ChooseWeapons(in);
+}
+
 WeaponChoice Choose(const WeaponChoiceInput& in, ScriptedDraw& d) {
+    InstallWeaponCatalog();
     return ChooseWeapons(in, [&](int lo, int hi) { return d(lo, hi); });
 }
 
@@ -42,7 +50,7 @@ TEST(WeaponChoice, HumanWithOneUnlockedWeaponAlwaysGetsIt) {
     in.mode = GameMode::TwoPlayer;
     in.unlocked = UnlockedOnly({12});
     for (int i = 0; i < 50; ++i) {
-        WeaponChoice c = ChooseWeapons(in);
+        WeaponChoice c = Choose(in);
         EXPECT_EQ(c.Choose1, 12);
         EXPECT_EQ(c.leftId, 13);
         EXPECT_EQ(c.rightId, 13);  // two-player: player two draws among the unlocked weapons too
@@ -59,7 +67,7 @@ TEST(WeaponChoice, ComputerOfStoryAndQuickMatchDrawsAmongTheFirstFortyWhateverWa
             in.weaponB = 7;
             in.weaponR = 44;                  // a stored id the computer must not keep
             in.unlocked = UnlockedOnly({0});  // locked weapons are drawn all the same
-            WeaponChoice c = ChooseWeapons(in);
+            WeaponChoice c = Choose(in);
             EXPECT_EQ(c.weaponR, 0);
             EXPECT_EQ(c.indexWeaponEnemy, c.Choose2);
             EXPECT_EQ(c.rightId, c.Choose2 + 1);

@@ -15,7 +15,7 @@
 #include "engine/ui/ui.h"
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "tests/framework/framework_fixture.h"
 
 namespace {

@@ -87,6 +87,33 @@ TEST_F(SingletonTest, ADestroyedInstanceCountsAsAbsent) {
     EXPECT_EQ(SoundManager::Instance().gameObject().name(), "SoundManager (Singleton)");
 }
 
+TEST_F(SingletonTest, FindLooksUpWithoutCreating) {
+    Engine().LoadScene("Empty");
+    EXPECT_EQ(SoundManager::Find(), nullptr);
+    EXPECT_EQ(engine::FindObject("SoundManager (Singleton)", true), nullptr);
+
+    Engine().LoadScene("WithInactiveSound");
+    EXPECT_EQ(SoundManager::Find(), nullptr);  // an inactive manager is found only when asked for
+    ASSERT_NE(SoundManager::Find(true), nullptr);
+    EXPECT_EQ(SoundManager::Find(true)->tag, 3);
+    EXPECT_EQ(SoundManager::LiveInstance(), nullptr);  // nothing kept
+
+    Engine().LoadScene("WithSound");
+    SoundManager* found = SoundManager::Find();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->tag, 2);
+    EXPECT_EQ(&SoundManager::Instance(), found);
+    engine::Destroy(&found->gameObject());
+    EXPECT_EQ(SoundManager::Find(), nullptr);  // gone at once, though freed only at the end of the frame
+}
+
+TEST_F(SingletonTest, FindPrefersTheLiveInstanceOverTheScenesOwn) {
+    Engine().LoadScene("Empty");
+    SoundManager& created = SoundManager::Instance();
+    Engine().LoadScene("WithSound");
+    EXPECT_EQ(SoundManager::Find(), &created);
+}
+
 TEST_F(SingletonTest, TheManagerIsFoundInThePersistentSceneFromAnyLaterScene) {
     Manager& m = StartGame();
     Engine().LoadScene("WithSound");

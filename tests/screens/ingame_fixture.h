@@ -9,7 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/ui/input.h"
 #include "framework/popup/backkey_manager.h"
-#include "screens/ui_gameplay_manager.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "services/ads/ad_manager1.h"
 #include "tests/screens/screens_fixture.h"
 

@@ -9,15 +9,24 @@
 // story revival offer with its no-thanks answer. Every coin it grants is saved at once through
 // Manager::SaveData. Time is stopped (scale 0) while the control choice or the pause popup is open, and
 // every way out of the duel sets it back to 1 first.
+//
+// The round flow and the back key reach it as a RoundInterface, the duel's waves, bars and weapon
+// activation as a duel::GamePlayEvents; it installs both lookups when it is made. Its members are defined
+// by concern beside this header: ui_gameplay_opening.cpp (opening, control choice, pause, music, home),
+// ui_gameplay_revival.cpp (revival offer, survival notices, end-of-round popup, pickups),
+// ui_gameplay_end.cpp (round coins, end screens, rewards, x2 video, replay and try-the-kit) and
+// ui_gameplay_rating.cpp (the rating step).
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "duel/gameplay_events.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "framework/round_interface.h"
 #include "framework/singleton.h"
 
 namespace engine {
@@ -37,7 +46,9 @@ class cameraDualJoystick;
 class EffectCoin;
 class PlayerDirection;
 
-class UIGamePlayManager final : public Singleton<UIGamePlayManager> {
+class UIGamePlayManager final : public Singleton<UIGamePlayManager>,
+                                public RoundInterface,
+                                public duel::GamePlayEvents {
 public:
     static constexpr const char* kTypeName = "UIGamePlayManager";
     // Coins of a round: a win pays 200 plus the winner's remaining health in hundredths (200..300) and 200
@@ -129,6 +140,8 @@ public:
     int endScreenShown = 0;
     std::string lastRoundText;  // "WIN" or "LOSE": the text shown for the last round
 
+    UIGamePlayManager();
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;
@@ -148,12 +161,15 @@ public:
     void SetupModeSurvival();
 
     // Adds the round's coins to Manager::totalCurCoinReward; the round has been counted already.
-    void CaculateTotalCoinReward(bool isPlayerWin);
+    void CaculateTotalCoinReward(bool isPlayerWin) override;
     // Shows the round's win or lose text, popping it in over 0.4 s.
-    void ShowTextWinLose(bool isWin);
+    void ShowTextWinLose(bool isWin) override;
     // The revival offer as a timed sequence: `score` is the survival score, or -1 for the story offer. It
     // opens the offer (and records the survival score). The offer stays open until it is answered.
-    engine::Routine ShowCountDownSurvival(int32_t score);
+    engine::Routine ShowCountDownSurvival(int32_t score) override;
+    // The story's offer, run on this interface (it ends with the duel scene).
+    void OpenStoryRevival() override;
+    bool RevivalOfferOpen() const override { return revivalOfferOpen; }
     // Pulses the countdown number once a second, `timeCountDown` times.
     engine::Routine AnimTextCoolDown(int timeCountDown);
     // Shows the no-thanks button 3 s after the offer opened.
@@ -165,8 +181,8 @@ public:
     void ProcessEndGameSurvival();
     // The survival round notices of the waves' current round: shown, then hidden 2 s later. The win
     // notice is followed by the end-of-round popup.
-    void StartRoundSurvival();
-    void WinRoundSurvival();
+    void StartRoundSurvival() override;
+    void WinRoundSurvival() override;
     // The end-of-round popup: the heal bar fills up to the player's health, then the content pops in.
     void CallAnimShowEndRoundSurvival();
     // Closes the popup and starts the next round where the player stands; `showads` (the next-round
@@ -176,18 +192,20 @@ public:
     // Heal to full by rewarded video, then straight into the next round.
     void ButtonHealingSurvival();
     // The pickups' feedback (their effect on health is the waves' own).
-    void ItemHealing();
-    void ItemShield();
+    void ItemHealing() override;
+    void ItemShield() override;
+    engine::Vec2 SectionOrigin() const override { return posCreateMap; }
+    void SetIndexWeaponEnemy(int32_t index) override { indexWeaponEnemy = index; }
     bool endRoundPopupOpen = false;  // the end-of-round popup is up and not yet answered
     // Declines the offer, once. Story: the lost round is counted (Manager::ActionWhenEndRound(false)).
     // Survival: the camera step, then the survival end screen.
-    void ButtonNoThank();
+    void ButtonNoThank() override;
     // Ends the game state and turns the camera to the winner.
-    void ProcessCameraEndGame(bool isPlayerWin);
+    void ProcessCameraEndGame(bool isPlayerWin) override;
     // The end of a story or quick match: pays Manager::totalCurCoinReward into the saved record at once.
-    void ShowEndGameStoryMode(bool isWin);
+    void ShowEndGameStoryMode(bool isWin) override;
     // The end of a two-player match: the same with a flat 200 coins whichever side won.
-    void ShowEndGameMultiplayerMode(bool isWin);
+    void ShowEndGameMultiplayerMode(bool isWin) override;
     // The end of a survival run: coinFactorSurvivalWin coins per point.
     void ShowEndGameSurvivalMode();
     void resetButtonEndGame();
