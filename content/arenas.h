@@ -3,8 +3,8 @@
 // built from its entry in assets/arenas.json. Pieces are static boxes drawn with vector sprites: ground and
 // platforms tagged "sol" on the ground layer, bouncy pads "rebond", walls "mur" that hooks cling to, kill
 // zones carrying the kill-zone component, decor that only draws, and on some arenas the growth pickup (a
-// trigger that grows, once, the fighter who takes it). Every arena also gets a fall-out kill
-// zone below everything, so a fighter knocked off the edge ends the round.
+// trigger that grows, once, the fighter who takes it). Every arena also gets a fall-out kill zone below
+// everything, so a fighter knocked off the edge ends the round.
 
 #include <string>
 #include <utility>
