@@ -424,4 +424,12 @@ TEST_F(DuelSceneTest, GrowthPickupOfAnArenaGrowsTheFighterWhoTakesItOnce) {
     EXPECT_TRUE(near(left->transform().localScale().x, 1));
     EXPECT_TRUE(near(right->transform().localScale().x, 1.3f));
     EXPECT_TRUE(near(Find(duel::name::kRightTorso)->transform().localScale().x, 1.3f));
+    // The grown ragdoll keeps fighting without blowing up.
+    const engine::Handle<engine::GameObject> fighters[] = {left, right};
+    engine_->RunFrames(60);
+    for (const auto& f : fighters)
+        for (engine::Rigidbody2D* rb :
+             f ? f->GetComponentsInChildren<engine::Rigidbody2D>(true) : std::vector<engine::Rigidbody2D*>{})
+            EXPECT_TRUE(engine::IsFinite(rb->position()) && engine::IsFinite(rb->velocity()))
+                << rb->gameObject().name();
 }
