@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "content/survival.h"
+#include "duel/body_extras.h"
 #include "duel/endgame.h"
 #include "duel/layers.h"
 #include "engine/core/log.h"
@@ -32,6 +33,7 @@ constexpr const char* kSheet = "arenas";
 constexpr int kOrderDecor = -20;
 constexpr int kOrderPiece = -10;
 constexpr int kOrderHazard = -5;
+constexpr int kOrderPickup = 12;  // in front of the fighters, so it is never hidden behind one
 
 float Number(const OrderedJson& j, const char* key, float fallback, const std::string& where) {
     auto it = j.find(key);
@@ -80,6 +82,7 @@ std::optional<ArenaPiece::Type> TypeOf(const std::string& t) {
     if (t == "wall") return ArenaPiece::Type::Wall;
     if (t == "kill") return ArenaPiece::Type::Kill;
     if (t == "decor") return ArenaPiece::Type::Decor;
+    if (t == "growth") return ArenaPiece::Type::Growth;
     return std::nullopt;
 }
 
@@ -145,6 +148,16 @@ engine::Shape PieceShape(const ArenaLayout& arena, const ArenaPiece& p) {
                               arena.hazard);
             }
             break;
+        case ArenaPiece::Type::Growth: {
+            // A glowing fruit with an arrow pointing up: the fighter who takes it grows.
+            const float r = hw;
+            s.Circle({0, 0}, r * 1.25f, {0.55f, 1, 0.45f, 0.3f});
+            s.Circle({0, 0}, r, {0.3f, 0.85f, 0.25f, 1});
+            s.Circle({-r * 0.35f, r * 0.35f}, r * 0.22f, {1, 1, 1, 0.6f});
+            s.Polygon({{-r * 0.45f, -r * 0.05f}, {0, r * 0.6f}, {r * 0.45f, -r * 0.05f}}, Color::White());
+            s.Rect({-r * 0.15f, -r * 0.55f}, {r * 0.15f, 0}, Color::White());
+            break;
+        }
         case ArenaPiece::Type::Decor: {
             const float h = p.size.x;  // decor pieces give their height only
             const Color c = p.color;
@@ -251,12 +264,22 @@ void BuildPiece(engine::Scene& scene, engine::Transform* root, const ArenaLayout
         case ArenaPiece::Type::Decor:
             go = MakeStatic(scene, root, "Decor", p);
             break;
+        case ArenaPiece::Type::Growth: {
+            // A trigger on the default layer, which meets every layer: the pickup itself tells who took it.
+            go = MakeStatic(scene, root, "ColideResetJump", p);
+            auto* circle = go->AddComponent<engine::CircleCollider2D>();
+            circle->SetRadius(p.size.x / 2);
+            circle->SetIsTrigger(true);
+            go->AddComponent<ColideResetJump>()->mutation = true;
+            break;
+        }
     }
     auto* sr = go->AddComponent<engine::SpriteRenderer>();
     sr->sprite = PieceSprite(arena, p, i);
-    sr->sortingOrder = p.type == ArenaPiece::Type::Decor  ? kOrderDecor
-                       : p.type == ArenaPiece::Type::Kill ? kOrderHazard
-                                                          : kOrderPiece;
+    sr->sortingOrder = p.type == ArenaPiece::Type::Decor    ? kOrderDecor
+                       : p.type == ArenaPiece::Type::Kill   ? kOrderHazard
+                       : p.type == ArenaPiece::Type::Growth ? kOrderPickup
+                                                            : kOrderPiece;
 }
 
 ArenaTable LoadTable() {
@@ -320,6 +343,9 @@ bool ParseArenaTable(const std::string& text, ArenaTable& out, std::string* erro
                     p.color = ColorOf(pj, "color", layout.trim, where);
                     if (auto s = pj.find("shape"); s != pj.end() && s->is_string())
                         p.style = s->get<std::string>();
+                } else if (p.type == ArenaPiece::Type::Growth) {
+                    const float d = PieceSize(Number(pj, "size", 0.8f, where), where);
+                    p.size = {d, d};
                 } else {
                     p.size = {PieceSize(Number(pj, "w", 1, where), where),
                               PieceSize(Number(pj, "h", 1, where), where)};

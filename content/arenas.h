@@ -2,8 +2,9 @@
 // The duel's arenas: one template per map ("Map1".."Map39") and the survival arena ("SurvivalMap"), each
 // built from its entry in assets/arenas.json. Pieces are static boxes drawn with vector sprites: ground and
 // platforms tagged "sol" on the ground layer, bouncy pads "rebond", walls "mur" that hooks cling to, kill
-// zones carrying the kill-zone component, and decor that only draws. Every arena also gets a fall-out kill
-// zone below everything, so a fighter knocked off the edge ends the round.
+// zones carrying the kill-zone component, decor that only draws, and on some arenas the growth pickup (a
+// trigger that grows, once, the fighter who takes it). Every arena also gets a fall-out kill zone below
+// everything, so a fighter knocked off the edge ends the round.
 
 #include <string>
 #include <utility>
@@ -15,10 +16,11 @@
 namespace content {
 
 struct ArenaPiece {
-    enum class Type { Ground, Platform, Bounce, Wall, Kill, Decor };
+    enum class Type { Ground, Platform, Bounce, Wall, Kill, Decor, Growth };
     Type type = Type::Ground;
     engine::Vec2 centre;      // metres
-    engine::Vec2 size{1, 1};  // full width and height, metres (decor: `size.x` is its height)
+    engine::Vec2 size{1, 1};  // full width and height, metres (decor: `size.x` is its height; growth: its
+                              // diameter)
     float angle = 0;          // degrees
     float inset = 0;          // ground: the top edge is this much narrower on each side (a hill), metres
     std::string style;        // kill: "lava" or "spikes"; decor: its shape ("tree", "rock", ...)

@@ -8,8 +8,10 @@
 
 #include "content/prefab_fighter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "duel/balance.h"
@@ -20,6 +22,7 @@
 #include "duel/fighter_dress.h"
 #include "duel/fighter_tuning.h"
 #include "duel/layers.h"
+#include "duel/markers.h"
 #include "duel/plain_weapon.h"
 #include "duel/player_direction.h"
 #include "duel/skinad.h"
@@ -110,6 +113,23 @@ const engine::Sprite* Disc(const std::string& name, float r, Color c) {
     return engine::Sprites::Register(kSheet, name, s);
 }
 
+// The outline behind a part: the part's own bar or disc grown by kOutlineWidth on every side, drawn white so
+// that its renderer's colour is the outline's colour.
+constexpr float kOutlineWidth = 0.05f;  // metres
+
+const engine::Sprite* OutlineBar(const char* part, Vec2 size) {
+    engine::Shape s;
+    const Vec2 h = size * 0.5f + Vec2{kOutlineWidth, kOutlineWidth};
+    s.RoundedRect({-h.x, -h.y}, {h.x, h.y}, std::min(h.x, h.y) * 0.9f, Color::White());
+    return engine::Sprites::Register(kSheet, std::string("outline_") + part, s);
+}
+
+const engine::Sprite* OutlineDisc(const char* part, float r) {
+    engine::Shape s;
+    s.Circle({0, 0}, r + kOutlineWidth, Color::White());
+    return engine::Sprites::Register(kSheet, std::string("outline_") + part, s);
+}
+
 // ---- sounds: short synthesised clips, made once ----
 
 engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise) {
@@ -142,6 +162,7 @@ struct Builder {
     bool right;
     int bodyLayer;
     float fwd;  // +1 facing right (the left fighter), -1 facing left
+    bool outlined;
 
     // A body part: a dynamic body on the side's body layer, with the body-part component unless it is an arm
     // segment. `pos` is in the root's frame before mirroring (x forward).
@@ -179,6 +200,14 @@ struct Builder {
         sr->sortingOrder = order;
         return sr;
     }
+    // The outline piece of a part: drawn just behind it in black (the set-up whitens it on a black fighter
+    // and removes it when the side's outline is off). An enemy has none: nothing would ever remove them.
+    void Outline(GameObject* part, const engine::Sprite* sprite, int partOrder) {
+        if (!outlined) return;
+        GameObject* go = scene.CreateObject("Outline", &part->transform());
+        go->AddComponent<Articulation>();
+        Draw(go, sprite, partOrder - 1)->color = Color::Black();
+    }
     // A hinge on `child` to `parent` at the world point `at`, limited to +-limit degrees (0: free).
     engine::HingeJoint2D* Hinge(GameObject* child, GameObject* parent, Vec2 at, float limit) {
         auto* h = child->AddComponent<engine::HingeJoint2D>();
@@ -206,7 +235,8 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     GameObject* root = scene.CreateObject(names.root, parent);
     root->transform().SetLocalPosition({options.position.x, options.position.y, 0});
     Builder b{
-        scene, root, t, right, right ? duel::kLayerRightBody : duel::kLayerLeftBody, right ? -1.0f : 1.0f};
+        scene, root, t, right, right ? duel::kLayerRightBody : duel::kLayerLeftBody, right ? -1.0f : 1.0f,
+        !enemy};
 
     // Heights, from the ground up (metres).
     const float ankleY = t.footHeight * 0.5f;
@@ -223,17 +253,20 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
     GameObject* corps2 = b.Part(names.torso2, {0, lowerY}, 0, duel::tag::kWeakPoint, t.lowerTorsoMass);
     b.Capsule(corps2, {t.torsoWidth, t.lowerTorsoLength});
     auto* sprBody2 = b.Draw(corps2, Bar(st, "body2", {t.torsoWidth, t.lowerTorsoLength}, st.limb), 5);
+    b.Outline(corps2, OutlineBar("body2", {t.torsoWidth, t.lowerTorsoLength}), 5);
     corps2->AddComponent<Equilibre>();
 
     GameObject* corps = b.Part(names.torso, {0, upperY}, 0, duel::tag::kWeakPoint, t.upperTorsoMass);
     b.Capsule(corps, {t.torsoWidth, t.upperTorsoLength});
     auto* sprBody1 = b.Draw(corps, Bar(st, "body1", {t.torsoWidth, t.upperTorsoLength}, st.body), 6);
+    b.Outline(corps, OutlineBar("body1", {t.torsoWidth, t.upperTorsoLength}), 6);
     corps->AddComponent<Equilibre>();
     b.Hinge(corps, corps2, {0, waistY}, t.waistLimit);
 
     GameObject* head = b.Part(names.head, {0, headY}, 0, duel::tag::kHead, t.headMass);
     b.Circle(head, t.headRadius);
     auto* sprHead = b.Draw(head, HeadSprite(st, t.headRadius), 7);
+    b.Outline(head, OutlineDisc("head", t.headRadius), 7);
     b.Hinge(head, corps, {0, neckY}, t.neckLimit);
 
     // ---- legs and feet ----
@@ -250,6 +283,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         legs[i] = b.Part(i == 0 ? "jambe" : "jambe 2", {x, legY}, 0, duel::tag::kLimb, t.legMass);
         b.Capsule(legs[i], {t.legWidth, t.legLength});
         legSprites[i] = b.Draw(legs[i], Bar(st, "leg", {t.legWidth, t.legLength}, st.limb), order);
+        b.Outline(legs[i], OutlineBar("leg", {t.legWidth, t.legLength}), order);
         b.Hinge(legs[i], corps2, {x, hipY}, t.hipLimit);
 
         // The sole runs along the foot's local y, turned to point forward; the ankle sits at its middle, so a
@@ -257,6 +291,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
         feet[i] = b.Part(i == 0 ? "pied" : "pied 2", {x, ankleY}, -90, duel::tag::kLimb, t.footMass);
         b.Capsule(feet[i], {t.footHeight, t.footLength});
         footSprites[i] = b.Draw(feet[i], Bar(st, "foot", {t.footHeight, t.footLength}, st.limb), order);
+        b.Outline(feet[i], OutlineBar("foot", {t.footHeight, t.footLength}), order);
         engine::HingeJoint2D* ankle = b.Hinge(feet[i], legs[i], {x, ankleY}, 0);
         ankle->SetUseLimits(true);
         const bool minusSide = x * b.fwd < 0;
@@ -269,6 +304,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
                                   duel::tag::kLimb, t.upperArmMass, true);
     b.Capsule(upperArm, {t.armWidth, t.upperArmLength});
     auto* sprArm1 = b.Draw(upperArm, Bar(st, "arm1", {t.armWidth, t.upperArmLength}, st.body), 9);
+    b.Outline(upperArm, OutlineBar("arm1", {t.armWidth, t.upperArmLength}), 9);
     b.Hinge(upperArm, corps, {armX, shoulderY}, t.shoulderLimit);
     const float elbowX = armX + t.upperArmLength - t.armWidth;
     GameObject* forearm =
@@ -276,12 +312,14 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
                duel::tag::kLimb, t.forearmMass, true);
     b.Capsule(forearm, {t.armWidth, t.forearmLength});
     auto* sprArm2 = b.Draw(forearm, Bar(st, "arm2", {t.armWidth, t.forearmLength}, st.limb), 9);
+    b.Outline(forearm, OutlineBar("arm2", {t.armWidth, t.forearmLength}), 9);
     b.Hinge(forearm, upperArm, {elbowX, shoulderY}, t.elbowLimit);
     const float wristX = elbowX + t.forearmLength - t.armWidth * 0.5f;
     GameObject* hand =
         b.Part(names.hand, {wristX + t.handRadius * 0.5f, shoulderY}, 0, duel::tag::kLimb, t.handMass, true);
     b.Circle(hand, t.handRadius);
     b.Draw(hand, Disc(st.prefix + "_hand", t.handRadius, st.skin), 10);
+    b.Outline(hand, OutlineDisc("hand", t.handRadius), 10);
     b.Hinge(hand, forearm, {wristX, shoulderY}, 0);
 
     // ---- the second arm, hanging ----
@@ -289,6 +327,7 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
                                    0, duel::tag::kLimb, t.upperArmMass, true);
     b.Capsule(upperArm2, {t.armWidth, t.upperArmLength});
     auto* sprArm3 = b.Draw(upperArm2, Bar(st, "arm1", {t.armWidth, t.upperArmLength}, st.body), 1);
+    b.Outline(upperArm2, OutlineBar("arm1", {t.armWidth, t.upperArmLength}), 1);
     b.Hinge(upperArm2, corps, {-armX, shoulderY}, t.shoulderLimit);
     const float elbow2Y = shoulderY - t.upperArmLength + t.armWidth;
     GameObject* forearm2 =
@@ -296,12 +335,14 @@ GameObject* BuildFighter(engine::Scene& scene, engine::Transform* parent, const 
                duel::tag::kLimb, t.forearmMass, true);
     b.Capsule(forearm2, {t.armWidth, t.forearmLength});
     auto* sprArm4 = b.Draw(forearm2, Bar(st, "arm2", {t.armWidth, t.forearmLength}, st.limb), 1);
+    b.Outline(forearm2, OutlineBar("arm2", {t.armWidth, t.forearmLength}), 1);
     b.Hinge(forearm2, upperArm2, {-armX, elbow2Y}, t.elbowLimit);
     const float wrist2Y = elbow2Y - t.forearmLength + t.armWidth * 0.5f;
     GameObject* hand2 = b.Part(names.hand2, {-armX, wrist2Y - t.handRadius * 0.5f}, 0, duel::tag::kLimb,
                                t.handMass * 0.1f, true);
     b.Circle(hand2, t.handRadius * 0.8f);
     b.Draw(hand2, Disc(st.prefix + "_hand2", t.handRadius * 0.8f, st.skin), 1);
+    b.Outline(hand2, OutlineDisc("hand2", t.handRadius * 0.8f), 1);
     b.Hinge(hand2, forearm2, {-armX, wrist2Y}, 0);
 
     // ---- controller ----
@@ -464,6 +505,55 @@ GameObject* BuildRightFighterPrefab(engine::Scene& scene, engine::Transform* par
 
 // ---- health bar ----
 
+namespace {
+
+// Stroke lettering for the bars' labels: each glyph is polylines in a cell 0.6 wide and 1 high (y up).
+engine::Shape Lettering(const std::string& text, float height, float stroke) {
+    using Strokes = std::vector<std::vector<Vec2>>;
+    auto glyph = [](char c) -> Strokes {
+        switch (c) {
+            case 'H':
+                return {{{0, 0}, {0, 1}}, {{0.6f, 0}, {0.6f, 1}}, {{0, 0.5f}, {0.6f, 0.5f}}};
+            case 'P':
+                return {{{0, 0}, {0, 1}, {0.42f, 1}, {0.6f, 0.86f}, {0.6f, 0.64f}, {0.42f, 0.5f}, {0, 0.5f}}};
+            case '1':
+                return {{{0.1f, 0.8f}, {0.35f, 1}, {0.35f, 0}}, {{0.1f, 0}, {0.6f, 0}}};
+            case '2':
+                return {{{0, 0.8f}, {0.15f, 1}, {0.45f, 1}, {0.6f, 0.82f}, {0.6f, 0.62f}, {0, 0}, {0.6f, 0}}};
+            default:
+                return {};
+        }
+    };
+    constexpr float kAdvance = 0.85f;  // cells
+    const float width = (static_cast<float>(text.size()) * kAdvance - (kAdvance - 0.6f)) * height;
+    engine::Shape s;
+    for (size_t i = 0; i < text.size(); ++i)
+        for (std::vector<Vec2> line : glyph(text[i])) {
+            for (Vec2& p : line)
+                p = Vec2{(p.x + static_cast<float>(i) * kAdvance) * height - width * 0.5f,
+                         (p.y - 0.5f) * height};
+            s.Line(std::move(line), stroke, Color::White());
+        }
+    return s;
+}
+
+// A label of the bar: a child of the bar's frame (hidden with it), counter-scaled to stay undistorted,
+// tinted by its renderer so the bar fades it through the colour's alpha alone.
+engine::SpriteRenderer* BarLabel(engine::Scene& scene, GameObject& frame, const std::string& name, Vec2 at,
+                                 float frameWidth, const std::string& text, Color tint) {
+    constexpr float kFrameHeight = 0.4f;  // metres, the frame's y scale
+    GameObject* go = scene.CreateObject(name, &frame.transform());
+    go->transform().SetLocalPosition({at.x / frameWidth, at.y / kFrameHeight, 0});
+    go->transform().SetLocalScale({1 / frameWidth, 1 / kFrameHeight, 1});
+    auto* sr = go->AddComponent<engine::SpriteRenderer>();
+    sr->sprite = engine::Sprites::Register(kSheet, "bar_label_" + text, Lettering(text, 0.45f, 0.09f));
+    sr->color = tint;
+    sr->sortingOrder = 53;
+    return sr;
+}
+
+}  // namespace
+
 GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                            bool playerOne, Vec2 position, float width) {
     GameObject* frame = scene.CreateObject(name + " frame", parent);
@@ -488,6 +578,13 @@ GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* parent, cons
     auto* bar = barObject->AddComponent<barre>();
     bar->playerOne = playerOne;
     bar->SurvivalModeOff = true;
+    // The two labels over the bar's ends, shown while its health changes: "HP" in green at the outer end and
+    // the side in red at the inner end (the left fighter, player one, is "P1").
+    const float outer = (playerOne ? 0.5f : -0.5f) * width + (playerOne ? -0.4f : 0.4f);
+    bar->TexteVert = BarLabel(scene, *frame, name + " TexteVert", {outer, 0.55f}, width, "HP",
+                              Color{0.3f, 0.9f, 0.35f, 1});
+    bar->TexteRouge = BarLabel(scene, *frame, name + " TexteRouge", {-outer, 0.55f}, width,
+                               playerOne ? "P2" : "P1", Color{0.95f, 0.25f, 0.2f, 1});
     for (int i = 0; i < 2; ++i) {
         GameObject* fx = scene.CreateObject(name + " blood " + std::to_string(i), parent);
         auto* ps = fx->AddComponent<engine::ParticleSystem>();

@@ -1,8 +1,9 @@
 #pragma once
 // The fighter prefab of both sides: a ragdoll stick figure of rigid bodies joined by hinges with limits,
 // carrying the controller, the balance, the legs and feet, the body-part component on every part but the
-// arms, the shield bubble, the gauge bar and a plain melee weapon on the weapon hand. Its values come from
-// assets/fighter.json.
+// arms, the shield bubble, the gauge bar and a plain melee weapon on the weapon hand, and an outline piece
+// (black, just behind it) under every drawn part, which the duel set-up whitens or removes by the side's
+// outline option. Its values come from assets/fighter.json.
 //
 // Object names are the ones the game looks up: the roots "Perso" and "Perso 2", the heads "Tete" and
 // "Tete (3)", the torsos "Corps"/"Corps 2" and "Corps d"/"Corps 2 d", the weapon hands "bout" and "bout2",
@@ -74,7 +75,8 @@ inline constexpr const char* kLeftFighterPrefab = "Fighter Left";
 inline constexpr const char* kRightFighterPrefab = "Fighter Right";
 
 // A health bar: a frame `width` metres wide under `parent` holding the bar object (the barre, named `name`),
-// its two blood splashes and its blood drip. `playerOne` is set on the bar whose emptying is player one's
+// its two labels (a green "HP" and the side's red "P1" or "P2", which the bar fades), its two blood
+// splashes and its blood drip. `playerOne` is set on the bar whose emptying is player one's
 // win (the right fighter's). Returns the bar object.
 engine::GameObject* BuildHealthBar(engine::Scene& scene, engine::Transform* parent, const std::string& name,
                                    bool playerOne, engine::Vec2 position, float width = 6);

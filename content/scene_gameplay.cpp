@@ -1,7 +1,7 @@
 // The duel scene "GamePlay", loaded afresh for every round. The set-up object comes first, so that it
 // chooses the map, places the arena and prepares the fighters before any other component of the scene
 // wakes. The head-up display (health bars, score, countdown) hangs under the camera and keeps its size on
-// screen while the camera zooms.
+// screen while the camera zooms. A survival run adds the wave manager and the blast its enemies set off.
 
 #include <algorithm>
 #include <array>
@@ -20,12 +20,14 @@
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "duel/skinad.h"
 #include "duel/weapon_activation.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/effector2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/particles.h"
@@ -39,6 +41,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/utility/lifetime.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
@@ -253,6 +256,42 @@ UIGamePlayManager* BuildInterface(engine::Scene& scene, engine::Joystick*& leftS
     return ui;
 }
 
+// The blast a live survival enemy now and then sets off where it touches a player: a flash that lasts
+// kBlastSteps, and its pusher, a point effector that throws the players' bodies (layer 8, both humans in a
+// two-player run) away from its centre for its first kPushSteps. The enemy's touch places the blast, turns
+// it off and on, and sets the pusher's force; enabling the blast switches the pusher on again.
+void BuildEnemyBlast(engine::Scene& scene) {
+    constexpr float kRadius = 1.5f;  // metres, the flash's and the push's reach
+    constexpr int32_t kBlastSteps = 15;
+    constexpr int32_t kPushSteps = 4;  // a few pushes: the first comes the step after the touch
+    GameObject* blast = SpriteObject(
+        scene, duel::name::kKnockBackBlast, nullptr, {0, 0},
+        SceneSprite("enemy_blast",
+                    [] {
+                        engine::Shape s;
+                        s.Circle({0, 0}, kRadius, {1, 0.55f, 0.15f, 0.35f});
+                        s.Star({0, 0}, 10, kRadius * 0.9f, kRadius * 0.45f, {1, 0.65f, 0.2f, 0.9f});
+                        s.Star({0, 0}, 8, kRadius * 0.5f, kRadius * 0.25f, {1, 0.95f, 0.6f, 1}, 67.5f);
+                        return s;
+                    }),
+        40);
+    blast->AddComponent<DestroyInTime>()->timeToDesactive = kBlastSteps;
+    GameObject* push = scene.CreateObject(duel::name::kKnockBackEffector, &blast->transform());
+    auto* area = push->AddComponent<engine::CircleCollider2D>();
+    area->SetRadius(kRadius);
+    area->SetIsTrigger(true);
+    area->SetUsedByEffector(true);
+    auto* effector = push->AddComponent<engine::PointEffector2D>();
+    effector->SetForceMode(engine::EffectorForceMode2D::Constant);
+    effector->SetForceMagnitude(1000);  // N; the enemy's touch sets it again before every blast
+    effector->SetUseColliderMask(true);
+    effector->SetColliderMask(int32_t{1} << duel::kLayerLeftBody);
+    push->AddComponent<DestroyInTime>()->timeToDesactive = kPushSteps;
+    push->SetActive(false);
+    blast->AddComponent<explsionActiveKnockBack>()->KnockBack = push;
+    blast->SetActive(false);
+}
+
 }  // namespace
 
 void BuildGamePlayScene(engine::Scene& scene) {
@@ -359,9 +398,11 @@ void BuildGamePlayScene(engine::Scene& scene) {
     BuildGamePlayUi(scene, *ui, left);  // the top bar, control choice, pause and end panels
 
     // A survival run: the wave manager with its enemy templates and pickups, and the survival bar.
-    if (const GameManager* carrier = GameManager::instance.Get(); carrier && carrier->Survival)
+    if (const GameManager* carrier = GameManager::instance.Get(); carrier && carrier->Survival) {
         BuildSurvival(
             scene, {scene.Find("Canvas", true), hpLeft, setup->BarreGauche.Get(), setup->BarreDroite.Get()});
+        BuildEnemyBlast(scene);
+    }
 }
 
 }  // namespace content

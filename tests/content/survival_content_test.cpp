@@ -25,6 +25,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/scene.h"
 #include "engine/physics/collider2d.h"
+#include "engine/physics/effector2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/platform/analytics.h"
 #include "engine/render/renderer.h"
@@ -332,6 +333,55 @@ TEST_F(SurvivalContentTest, StandingEnemiesStayOnTheGroundOfTheFirstSection) {
         enemies[i]->SetActive(true);
     }
     watch(150);
+}
+
+// A live enemy touching the player sets off, one touch in four, the blast at the touch: it flashes there
+// and throws the player's body away from it, then goes out by itself.
+TEST_F(SurvivalContentTest, AnEnemysTouchSetsOffABlastThatThrowsThePlayerBack) {
+    GameObject* blast = engine::FindObject(duel::name::kKnockBackBlast, true);
+    ASSERT_NE(blast, nullptr);
+    EXPECT_FALSE(blast->activeSelf());  // nothing shows before a blast
+    auto* flash = blast->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(flash && flash->sprite);
+    ASSERT_NE(blast->GetComponent<explsionActiveKnockBack>(), nullptr);
+    GameObject* pusher = blast->GetComponent<explsionActiveKnockBack>()->KnockBack.Get();
+    ASSERT_NE(pusher, nullptr);
+    EXPECT_EQ(pusher->name(), duel::name::kKnockBackEffector);
+    ASSERT_NE(pusher->GetComponent<engine::PointEffector2D>(), nullptr);
+
+    Engine().RunFrames(100);  // the countdown lets the player go
+    GameObject* enemy = engine::InstantiateLike(Template(1));
+    ASSERT_NE(enemy, nullptr);
+    enemy->transform().SetPosition(engine::Vec3{12, kGroundTop + 0.5f, 0});  // out of the way
+    Engine().RunFrame();
+    skinad* part = enemy->GetComponentInChildren<skinad>();
+    ASSERT_NE(part, nullptr);
+    ASSERT_TRUE(part->FollowPlayer1 && part->FollowPlayer1->enabled());
+
+    // The enemy's part touches the player's torso just in front of it, until the one touch in four.
+    GameObject* torso = engine::FindObject(duel::name::kLeftTorso);
+    auto* body = torso->GetComponent<engine::Rigidbody2D>();
+    const engine::Vec2 at = body->position() + engine::Vec2{0.8f, 0};
+    engine::Collision2D touch;
+    touch.gameObject = torso;
+    touch.transform = &torso->transform();
+    touch.contactCount = 1;
+    touch.contacts[0].point = at;
+    int touches = 0;
+    do {
+        part->OnCollisionEnter2D(touch);
+    } while (part->randomFrappe != 2 && ++touches < 100);
+    ASSERT_EQ(part->randomFrappe, 2);
+    ASSERT_TRUE(blast->activeInHierarchy());
+    EXPECT_TRUE(pusher->activeInHierarchy());
+    EXPECT_EQ(blast->transform().position(), (engine::Vec3{at.x, at.y, 0}));
+    EXPECT_EQ(pusher->GetComponent<engine::PointEffector2D>()->forceMagnitude(), 1000);
+
+    const float before = body->velocity().x;
+    Engine().RunFrames(4);
+    EXPECT_LT(body->velocity().x, before - 3) << "the torso was not thrown back";
+    Engine().RunFrames(20);
+    EXPECT_FALSE(blast->activeSelf());  // the flash is over
 }
 
 TEST(SurvivalEnemyTable, TheShippedTableReadsCleanAndADamagedOneKeepsItsDefaults) {

@@ -12,6 +12,7 @@
 #include "content/duel_builders.h"
 #include "content/registry.h"
 #include "duel/barre.h"
+#include "duel/body_extras.h"
 #include "duel/duel_camera.h"
 #include "duel/endgame.h"
 #include "duel/game_begin.h"
@@ -373,3 +374,62 @@ TEST_F(DuelSceneTest, KillZoneTouchEndsTheRoundOnce) {
 }
 
 }  // namespace
+
+// The growth pickup stands on the arenas that have one; the right fighter, whose body takes it, arrives at it
+// and grows by 1.3 once, every object under its root scaled again (so its parts grow 1.3 x 1.3 in the world).
+TEST_F(DuelSceneTest, GrowthPickupOfAnArenaGrowsTheFighterWhoTakesItOnce) {
+    LoadDuel(0);  // the meadow has none
+    EXPECT_TRUE(Begin()->placedMap->GetComponentsInChildren<ColideResetJump>(true).empty());
+
+    LoadDuel(12);  // the orchard has one
+    Release();
+    std::vector<ColideResetJump*> pickups =
+        Begin()->placedMap->GetComponentsInChildren<ColideResetJump>(true);
+    ASSERT_EQ(pickups.size(), 1u);
+    ColideResetJump* pickup = pickups[0];
+    EXPECT_TRUE(pickup->mutation);
+    EXPECT_TRUE(pickup->gameObject().activeInHierarchy());
+    auto* trigger = pickup->gameObject().GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isTrigger());
+    auto* drawn = pickup->gameObject().GetComponent<engine::SpriteRenderer>();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_NE(drawn->sprite, nullptr);
+
+    // The whole right fighter steps over to the pickup.
+    engine::GameObject* right = Find(duel::name::kRightFighter);
+    engine::GameObject* left = Find(duel::name::kLeftFighter);
+    const engine::Vec2 shift =
+        pickup->transform().position().xy() - Find(duel::name::kRightTorso2)->transform().position().xy();
+    for (engine::Rigidbody2D* rb : right->GetComponentsInChildren<engine::Rigidbody2D>())
+        rb->Teleport(rb->position() + shift, rb->rotation());
+    engine_->RunFrames(3);
+    EXPECT_FALSE(pickup->mutation);
+    EXPECT_FALSE(pickup->gameObject().activeSelf());
+    ASSERT_TRUE(pickup->Pikkoran);
+    EXPECT_EQ(pickup->Pikkoran->transform().parent(), &right->transform());
+    auto near = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+    const engine::Vec3 rootScale = right->transform().localScale();
+    EXPECT_TRUE(near(rootScale.x, 1.3f) && near(rootScale.y, 1.3f) && near(rootScale.z, 1)) << rootScale.x;
+    const engine::Vec3 torsoScale = Find(duel::name::kRightTorso)->transform().localScale();
+    EXPECT_TRUE(near(torsoScale.x, 1.3f) && near(torsoScale.y, 1.3f)) << torsoScale.x;
+    EXPECT_TRUE(near(left->transform().localScale().x, 1));
+
+    // Gone once taken: the left fighter arriving there later stays as it is, and the right grows no more.
+    const engine::Vec2 leftShift =
+        pickup->transform().position().xy() - Find(duel::name::kLeftTorso2)->transform().position().xy();
+    for (engine::Rigidbody2D* rb : left->GetComponentsInChildren<engine::Rigidbody2D>())
+        rb->Teleport(rb->position() + leftShift, rb->rotation());
+    engine_->RunFrames(10);
+    EXPECT_TRUE(near(left->transform().localScale().x, 1));
+    EXPECT_TRUE(near(right->transform().localScale().x, 1.3f));
+    EXPECT_TRUE(near(Find(duel::name::kRightTorso)->transform().localScale().x, 1.3f));
+    // The grown ragdoll keeps fighting without blowing up.
+    const engine::Handle<engine::GameObject> fighters[] = {left, right};
+    engine_->RunFrames(60);
+    for (const auto& f : fighters)
+        for (engine::Rigidbody2D* rb :
+             f ? f->GetComponentsInChildren<engine::Rigidbody2D>(true) : std::vector<engine::Rigidbody2D*>{})
+            EXPECT_TRUE(engine::IsFinite(rb->position()) && engine::IsFinite(rb->velocity()))
+                << rb->gameObject().name();
+}
