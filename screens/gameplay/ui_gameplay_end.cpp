@@ -3,7 +3,6 @@
 // and the replay, continue, home and try-the-kit buttons.
 
 #include <algorithm>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -89,7 +88,7 @@ bool UIGamePlayManager::GrantCoins(int32_t coins) {
                            " coins into");
         return false;
     }
-    Manager::database->SetCoin(Manager::database->Coin() + coins);
+    Manager::database->AddCoin(coins);
     Manager::Instance().SaveData();
     return true;
 }
@@ -184,8 +183,7 @@ void UIGamePlayManager::GemReward(int32_t gem) {
         engine::log::Error("UIGamePlayManager: no saved record to pay " + std::to_string(gem) + " gems into");
         return;
     }
-    const int64_t sum = static_cast<int64_t>(db->Gem()) + gem;
-    db->SetGem(static_cast<int32_t>(std::min<int64_t>(sum, std::numeric_limits<int32_t>::max())));
+    db->AddGem(gem);
     Manager::Instance().SaveData();
     CallStartEffectGemSplash(gem);
 }

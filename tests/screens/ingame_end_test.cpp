@@ -41,6 +41,14 @@ TEST_F(InGameEndTest, CleanSweepPaysTheSecondWinsBonus) {
     EXPECT_EQ(Find("Text X2 Coin")->GetComponent<engine::ui::Text>()->text, "2175");
 }
 
+TEST_F(InGameEndTest, AWinOnAHoardedBalanceStopsAtTheMostCoinsThereCanBe) {
+    StartMatch(GameMode::Story);
+    Db()._coin = 2147483647 - 100;
+    PlayRound(true, 0.5f);
+    DecideMatch(true, 0.75f);  // 725 coins, more than the room left
+    EXPECT_EQ(SavedCoin(), 2147483647);
+}
+
 TEST_F(InGameEndTest, TwoPlayerMatchPaysTwoHundredWhoeverWins) {
     for (bool leftWins : {true, false}) {
         StartMatch(GameMode::TwoPlayer);
