@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
@@ -36,7 +35,7 @@ void ScaleFieldLook(engine::GameObject& field, float radius) {
 WeaponFrame* MakeFaux(engine::GameObject& object, const WeaponRow& row, int objectIndex) {
     if (objectIndex != 0) return nullptr;
     Faux* scythe = object.AddComponent<Faux>();
-    scythe->isQuyKiem = row.variant && std::strcmp(row.variant, "isQuyKiem") == 0;
+    scythe->isQuyKiem = row.variant == WeaponVariant::QuyKiem;
     return scythe;
 }
 

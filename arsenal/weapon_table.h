@@ -1,75 +1,17 @@
 #pragma once
-// The one table of weapon ids. A duel weapon id is the item panel's weapon index plus 1 (0 asks for a random
-// weapon). Each row names the objects the weapon activation switches on for either side, the behaviour class
-// those objects carry and the projectile pool that only this weapon uses. Rows are listed by id, 1 to 45,
-// with no gap; CheckWeaponTable() verifies that at start-up (ids unique and contiguous, object names unique).
-//
-// A row whose class has not been written yet has no factory: its objects get the bow in its place, so every
-// id can be chosen, activated and fought with today. WeaponFallsBackToBow() tells which ids still do.
+// The rows of the weapon table for the callers below content/ that still read them directly. The table is
+// content's (content/weapon_table.cpp defines these over it); the duel reads duel::WeaponCatalog instead,
+// and this header goes once nothing below content/ includes it.
 
 #include <span>
-#include <string>
-#include <vector>
 
-namespace engine {
-class GameObject;
-}
+#include "arsenal/weapon_row.h"
+#include "duel/weapon_catalog.h"
 
-class WeaponFrame;
-struct WeaponRow;
-
-// Adds a row's behaviour to one of its objects. `objectIndex` is 0 for the main object and 1 for the second
-// one of a two-object weapon (a class that serves both objects, or only one, decides from it).
-using WeaponClassFactory = WeaponFrame* (*)(engine::GameObject& object, const WeaponRow& row,
-                                            int objectIndex);
-
-// How many objects a weapon has on each side.
-enum class WeaponObjects {
-    Single,  // one object: "<name>1" left, "<name>2" right
-    Pair,    // two objects: "<name>1" and "<name>11" left, "<name>2" and "<name>22" right
-    Array,   // an array of two objects: "<name>1 (0)", "<name>1 (1)" left, "<name>2 (0)", "<name>2 (1)" right
-};
-
-struct WeaponRow {
-    int id;                 // duel weapon id, 1..45
-    const char* object;     // object name without its side suffix, as the scene names it ("Marteau")
-    const char* className;  // the behaviour class of the weapon's objects ("Hammer")
-    WeaponObjects objects;
-    // Which of a pair's objects is the main one (the one bound to the attack button): the doubled suffix
-    // ("Marteau11") when set, else the single one ("Grappin1"). For an array the main object is element 1.
-    bool mainIsDoubled;
-    const char* variant;  // a class flag the row sets on its objects ("isArmBlade"), or nullptr
-    // The projectile pools only this weapon uses, left and right ("FlecheBLeu", "FlecheRouge"), or nullptr.
-    const char* poolLeft;
-    const char* poolRight;
-    WeaponClassFactory make;  // null: the class is not written yet, the bow stands in
-};
-
-// The whole table, ordered by id (index = id - 1).
+// The whole table's rows, ordered by id (index = id - 1).
 std::span<const WeaponRow> WeaponTable();
-constexpr int kWeaponIdCount = 45;  // ids run 1..kWeaponIdCount
-// The computer opponent of story and quick matches draws among ids 1..kComputerWeaponIdCount.
-constexpr int kComputerWeaponIdCount = 40;
+inline constexpr int kWeaponIdCount = duel::kWeaponIdCount;
+inline constexpr int kComputerWeaponIdCount = duel::kComputerWeaponIdCount;
 
 // The row of an id, or null for an id outside the table.
 const WeaponRow* FindWeaponRow(int id);
-
-// Object names of one side (`right` false: the left fighter). `main` is bound to the attack button of the
-// left fighter; `second` is empty for a single-object weapon.
-struct WeaponObjectNames {
-    std::string main;
-    std::string second;
-};
-WeaponObjectNames WeaponNames(const WeaponRow& row, bool right);
-// The pool's name on one side, or empty when the row has none.
-std::string WeaponPoolName(const WeaponRow& row, bool right);
-
-// True while the row's class has no factory and its objects carry the bow instead.
-bool WeaponFallsBackToBow(const WeaponRow& row);
-// The factory actually used for the row: its own, or the bow's.
-WeaponClassFactory WeaponFactory(const WeaponRow& row);
-
-// Problems with the table (empty when it is sound): duplicate or missing ids, duplicate object names.
-std::vector<std::string> WeaponTableProblems(std::span<const WeaponRow> table);
-// Start-up check of the game's table: logs every problem and asserts there is none.
-void CheckWeaponTable();

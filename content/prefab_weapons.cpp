@@ -1,6 +1,5 @@
-// The weapon templates. Every id gets its objects here: today every weapon is the bow, either as itself
-// (id 7) or standing in for a class that is not written yet, so one builder serves them all; a weapon family
-// that lands adds its own builder and names it for its ids in content/weapon_families.cpp.
+// The weapon templates. Every id gets its objects here, from the builder its row of the weapon table names
+// (content/weapon_table.cpp); the bow's builder also serves every id whose class is not written yet.
 //
 // The bow in the fighter's frame: its grip hinged on the weapon hand (held within 1 degree), its middle
 // `reach` metres out along the arm's forward-up line, its local +y pointing away from the hand (where the
@@ -15,14 +14,16 @@
 
 #include "arsenal/arrow.h"
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
+#include "content/weapon_table.h"
 #include "duel/barre.h"
 #include "duel/collision_weapon.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "duel/weapon_catalog.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth.h"
 #include "engine/core/engine.h"
@@ -226,17 +227,19 @@ GameObject* EmptyAt(engine::Scene& scene, GameObject& parent, const std::string&
     return go;
 }
 
-namespace {
-
-// The bow (or a stand-in bow) of one side, named `name`, with its pool.
-GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand, const WeaponRow& row,
-                     const std::string& name, bool right) {
+// The bow (or a stand-in bow) of one side, with its pool.
+GameObject* BuildBow(const WeaponBuild& b) {
+    engine::Scene& scene = b.scene;
+    GameObject& fighter = b.fighter;
+    GameObject& hand = b.hand;
+    const WeaponRow& row = b.row;
+    const bool right = b.right;
     const WeaponTuning& t = LoadWeaponTuning();
     const float fwd = right ? -1.0f : 1.0f;
     const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
     const Vec2 handAt = hand.transform().position().xy();
 
-    GameObject* bow = scene.CreateObject(name, &fighter.transform());
+    GameObject* bow = scene.CreateObject(b.name, &fighter.transform());
     bow->SetTag(duel::tag::kWeapon);
     bow->SetLayer(WeaponLayer(right));
     bow->transform().SetPosition(handAt + dir * t.bowReach);
@@ -300,11 +303,9 @@ GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand
     return bow;
 }
 
-}  // namespace
-
 GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, int id, bool right) {
-    const WeaponRow* row = FindWeaponRow(id);
-    if (!row) {
+    const WeaponEntry* entry = FindWeaponEntry(id);
+    if (!entry) {
         engine::log::Error("no weapon id " + std::to_string(id));
         return nullptr;
     }
@@ -317,18 +318,19 @@ GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, in
         engine::log::Error("weapon " + std::to_string(id) + ": no fighter with a weapon hand to hold it");
         return nullptr;
     }
-    if (WeaponFamilyBuilder family = WeaponBuilderFor(id))
-        return family(WeaponBuild{scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right});
-    return BuildBow(scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right);
+    return WeaponBuilder(*entry)(
+        WeaponBuild{scene, *fighter, *hand, entry->row, WeaponNames(entry->row, right).main, right});
 }
 
 std::vector<std::pair<std::string, engine::PrefabBuilder>> WeaponPrefabs() {
     CheckWeaponTable();
+    // The duel finds these templates by the names the catalogue gives, so registering them installs it.
+    duel::SetWeaponCatalog(&GameWeaponCatalog());
     std::vector<std::pair<std::string, engine::PrefabBuilder>> out;
-    for (const WeaponRow& row : WeaponTable())
+    for (const WeaponEntry& entry : WeaponEntries())
         for (bool right : {false, true}) {
-            const int id = row.id;
-            out.emplace_back("weapon " + WeaponNames(row, right).main,
+            const int id = entry.row.id;
+            out.emplace_back(GameWeaponCatalog().Names(id, right).templateName,
                              [id, right](engine::Scene& scene, engine::Transform* parent) {
                                  return BuildWeapon(scene, parent, id, right);
                              });

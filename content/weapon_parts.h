@@ -1,7 +1,7 @@
 #pragma once
 // The pieces every weapon template is built from, shared by the weapon families' builders: the clash and hit
 // sounds, the weapons' sprite sheet, the wiring of a weapon's hit to the opponent, the side's team and layer,
-// and small object helpers. A family's builder is named for its ids in content/weapon_families.cpp.
+// and small object helpers. A family's builder is named for its ids in content/weapon_table.cpp.
 
 #include <functional>
 #include <string>
@@ -82,6 +82,9 @@ struct WeaponBuild {
 };
 using WeaponFamilyBuilder = engine::GameObject* (*)(const WeaponBuild&);
 
+// The bow, also the template of every id whose class is not written yet (content/prefab_weapons.cpp).
+engine::GameObject* BuildBow(const WeaponBuild& b);
+
 // The gauge melee weapons (content/weapons_gauge_melee.cpp).
 engine::GameObject* BuildSword(const WeaponBuild& b);
 engine::GameObject* BuildHammer(const WeaponBuild& b);
@@ -107,8 +110,5 @@ engine::GameObject* BuildLance(const WeaponBuild& b);
 // The scythes and the light saber (content/weapons_scythe_saber.cpp).
 engine::GameObject* BuildFaux(const WeaponBuild& b);
 engine::GameObject* BuildLightsab(const WeaponBuild& b);
-
-// The builder of weapon `id`'s family, or null for an id still built as the stand-in bow.
-WeaponFamilyBuilder WeaponBuilderFor(int id);
 
 }  // namespace content

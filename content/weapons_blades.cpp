@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "arsenal/blades.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
@@ -452,7 +452,7 @@ GameObject* KnifeTemplate(const WeaponBuild& b) {
 
 }  // namespace
 
-// The builders named for their ids in content/weapon_families.cpp.
+// The builders named for their ids in content/weapon_table.cpp.
 GameObject* BuildKatana(const WeaponBuild& b) {
     return KatanaTemplate(b);
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "arsenal/gauge_melee.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"

@@ -16,7 +16,7 @@
 
 #include "arsenal/arrow.h"
 #include "arsenal/guns.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
@@ -77,7 +77,7 @@ Kind KindOf(const WeaponRow& row) {
     const std::string cls = row.className;
     if (cls == "GunLeblanc") return Kind::Leblanc;
     if (cls == "GunTeemo") return Kind::Teemo;
-    return row.variant && std::string(row.variant) == "isArmBlade" ? Kind::ArmBlade : Kind::Pistol;
+    return row.variant == WeaponVariant::ArmBlade ? Kind::ArmBlade : Kind::Pistol;
 }
 
 const char* KindName(Kind k) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "arsenal/scythe_saber.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"

@@ -1,7 +1,7 @@
-// The weapon id table: ids unique and complete, the object names each side switches on, the pools, and
-// which ids still fight with the stand-in bow.
+// The weapon id table: ids unique and complete, the object names each side switches on, the pools, which
+// ids still fight with the stand-in bow, and the duel's catalogue over the table.
 
-#include "arsenal/weapon_table.h"
+#include "content/weapon_table.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +10,35 @@
 #include <vector>
 
 #include "arsenal/bow.h"
-#include "content/weapon_parts.h"
+#include "arsenal/weapon_row.h"
+#include "duel/weapon_catalog.h"
 
 namespace {
 
+using content::FindWeaponEntry;
+using content::WeaponEntries;
+using content::WeaponEntry;
+
+const WeaponRow* FindWeaponRow(int id) {
+    const WeaponEntry* e = FindWeaponEntry(id);
+    return e ? &e->row : nullptr;
+}
+
+std::vector<WeaponRow> WeaponTable() {
+    std::vector<WeaponRow> rows;
+    for (const WeaponEntry& e : WeaponEntries()) rows.push_back(e.row);
+    return rows;
+}
+
 TEST(WeaponTable, GameTableIsSoundAndCoversEveryId) {
     EXPECT_TRUE(WeaponTableProblems(WeaponTable()).empty());
-    ASSERT_EQ(WeaponTable().size(), static_cast<size_t>(kWeaponIdCount));
-    for (int id = 1; id <= kWeaponIdCount; ++id) {
+    ASSERT_EQ(WeaponEntries().size(), static_cast<size_t>(45));
+    for (int id = 1; id <= 45; ++id) {
         const WeaponRow* row = FindWeaponRow(id);
         ASSERT_NE(row, nullptr) << id;
         EXPECT_EQ(row->id, id);
         EXPECT_NE(WeaponFactory(*row), nullptr) << id;
+        EXPECT_NE(content::WeaponBuilder(*FindWeaponEntry(id)), nullptr) << id;
     }
     EXPECT_EQ(FindWeaponRow(0), nullptr);
     EXPECT_EQ(FindWeaponRow(46), nullptr);
@@ -34,11 +51,15 @@ TEST(WeaponTable, ProblemsOfABrokenTableAreFound) {
         std::vector<WeaponRow> rows;
         const char* expected;
     };
-    const WeaponRow a{1, "Sword", "Sword", WeaponObjects::Single, false, nullptr, nullptr, nullptr, nullptr};
-    const WeaponRow b{2, "Knife", "Knife", WeaponObjects::Single, false, nullptr, nullptr, nullptr, nullptr};
-    const WeaponRow b1{1, "Knife", "Knife", WeaponObjects::Single, false, nullptr, nullptr, nullptr, nullptr};
-    const WeaponRow c3{3, "Knife", "Knife", WeaponObjects::Single, false, nullptr, nullptr, nullptr, nullptr};
-    const WeaponRow pooled{2,        "Bomb",      "bomb", WeaponObjects::Single, false, nullptr,
+    const WeaponRow a{1,       "Sword", "Sword", WeaponObjects::Single, false, WeaponVariant::None,
+                      nullptr, nullptr, nullptr};
+    const WeaponRow b{2,       "Knife", "Knife", WeaponObjects::Single, false, WeaponVariant::None,
+                      nullptr, nullptr, nullptr};
+    const WeaponRow b1{1,       "Knife", "Knife", WeaponObjects::Single, false, WeaponVariant::None,
+                       nullptr, nullptr, nullptr};
+    const WeaponRow c3{3,       "Knife", "Knife", WeaponObjects::Single, false, WeaponVariant::None,
+                       nullptr, nullptr, nullptr};
+    const WeaponRow pooled{2,        "Bomb",      "bomb", WeaponObjects::Single, false, WeaponVariant::None,
                            "Sword1", "BombRouge", nullptr};
     const Case cases[] = {
         {"an id twice", {a, b1}, "weapon id 1 listed twice"},
@@ -122,10 +143,51 @@ TEST(WeaponTable, IdsStillFightingWithTheStandInBow) {
 // A class of its own needs a template of its own (and the reverse): else the class would be set on a
 // stand-in bow's objects, or a family's objects would carry the bow.
 TEST(WeaponTable, EveryIdWithItsOwnClassHasItsOwnTemplate) {
-    for (const WeaponRow& r : WeaponTable()) {
-        if (r.id == 7) continue;  // the bow's own template is the stand-in's
-        EXPECT_EQ(content::WeaponBuilderFor(r.id) != nullptr, !WeaponFallsBackToBow(r)) << r.id;
+    for (const WeaponEntry& e : WeaponEntries()) {
+        if (e.row.id == 7) continue;  // the bow's own template is the stand-in's
+        EXPECT_EQ(content::WeaponBuilder(e) != &content::BuildBow, !WeaponFallsBackToBow(e.row)) << e.row.id;
     }
+}
+
+// The variants the rows set, each on the class that reads it.
+TEST(WeaponTable, VariantsSitOnTheRowsThatNeedThem) {
+    std::vector<std::pair<int, WeaponVariant>> variants;
+    for (const WeaponEntry& e : WeaponEntries())
+        if (e.row.variant != WeaponVariant::None) variants.emplace_back(e.row.id, e.row.variant);
+    const std::vector<std::pair<int, WeaponVariant>> expected = {
+        {31, WeaponVariant::ArmBlade}, {40, WeaponVariant::Xien}, {43, WeaponVariant::QuyKiem}};
+    EXPECT_EQ(variants, expected);
+}
+
+// Every family's tunables file is one the game ships, and the rows of a family share it.
+TEST(WeaponTable, EveryRowNamesAShippedTunablesFile) {
+    const std::set<std::string> shipped = {"weapons.json",       "weapons_gauge_melee.json",
+                                           "weapons_guns.json",  "weapons_blades.json",
+                                           "weapons_heavy.json", "weapons_scythe_saber.json"};
+    for (const WeaponEntry& e : WeaponEntries()) {
+        ASSERT_NE(e.family, nullptr) << e.row.id;
+        EXPECT_TRUE(shipped.count(e.family->tuningFile)) << e.row.id << " " << e.family->tuningFile;
+    }
+    EXPECT_STREQ(FindWeaponEntry(7)->family->tuningFile, "weapons.json");
+    EXPECT_STREQ(FindWeaponEntry(31)->family->tuningFile, "weapons_guns.json");
+    EXPECT_STREQ(FindWeaponEntry(45)->family->tuningFile, "weapons_blades.json");
+}
+
+// The duel sees the table through its catalogue: the template names the prefabs are registered under, the
+// second object of a pair, and nothing for an id outside 1..45.
+TEST(WeaponCatalog, GivesTheTemplateAndSecondObjectOfEachSide) {
+    const duel::WeaponCatalog& catalog = content::GameWeaponCatalog();
+    for (int id : {0, 46, -1}) {
+        EXPECT_FALSE(catalog.Has(id)) << id;
+        EXPECT_TRUE(catalog.Names(id, false).templateName.empty()) << id;
+    }
+    for (int id = 1; id <= 45; ++id) EXPECT_TRUE(catalog.Has(id)) << id;
+    EXPECT_EQ(catalog.Names(7, false).templateName, "weapon Arc1");
+    EXPECT_EQ(catalog.Names(7, false).second, "");
+    EXPECT_EQ(catalog.Names(2, true).templateName, "weapon Marteau22");
+    EXPECT_EQ(catalog.Names(2, true).second, "Marteau2");
+    EXPECT_EQ(catalog.Names(34, false).templateName, "weapon FireBlade1 (1)");
+    EXPECT_EQ(catalog.Names(34, false).second, "FireBlade1 (0)");
 }
 
 }  // namespace
