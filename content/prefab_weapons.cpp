@@ -235,29 +235,17 @@ GameObject* BuildBow(const WeaponBuild& b) {
     const WeaponRow& row = b.row;
     const bool right = b.right;
     const WeaponTuning& t = LoadWeaponTuning();
-    const float fwd = right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = hand.transform().position().xy();
-
-    GameObject* bow = scene.CreateObject(b.name, &fighter.transform());
-    bow->SetTag(duel::tag::kWeapon);
-    bow->SetLayer(WeaponLayer(right));
-    bow->transform().SetPosition(handAt + dir * t.bowReach);
-    bow->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    auto* rb = bow->AddComponent<engine::Rigidbody2D>();
-    rb->SetMass(std::max(t.mass, 0.01f));
-    rb->SetGravityScale(t.gravityScale);
-    rb->SetDrag(t.linearDrag);
-    rb->SetAngularDrag(t.angularDrag);
-    auto* box = bow->AddComponent<engine::BoxCollider2D>();
-    box->SetSize({t.bowLength, std::max(t.bowDepth, 0.05f)});
-    box->SetOffset({0, t.bowDepth * 0.5f});
-    auto* sprite = bow->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = BowSprite(t);
-    sprite->sortingOrder = 11;
-    auto* hinge = bow->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(bow->transform().InverseTransformPoint(handAt));
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = t.bowReach;
+    def.colliders = [&t](GameObject& o) {
+        auto* box = o.AddComponent<engine::BoxCollider2D>();
+        box->SetSize({t.bowLength, std::max(t.bowDepth, 0.05f)});
+        box->SetOffset({0, t.bowDepth * 0.5f});
+    };
+    def.sprite = BowSprite(t);
+    const HeldWeapon held = HoldOnHand(b, def);
+    GameObject* bow = held.object;
+    engine::SpriteRenderer* sprite = held.sprite;
 
     // The string: its ends at the tips, drawn in the world.
     GameObject* tip1 = EmptyAt(scene, *bow, "AttachFil1", {-t.bowLength * 0.5f, 0});
@@ -274,8 +262,6 @@ GameObject* BuildBow(const WeaponBuild& b) {
     }
 
     const Opponent opponent = OpponentOf(scene, right);
-    auto* hit = bow->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, right, t.damage, t, &hand, opponent, false);
 
     Arc* arc = dynamic_cast<Arc*>(WeaponFactory(row)(*bow, row, 0));
     if (!arc) {

@@ -15,10 +15,12 @@ struct WeaponRow;
 struct WeaponTuning;
 namespace engine {
 class GameObject;
+class HingeJoint2D;
 class Rigidbody2D;
 class Scene;
 class Shape;
 class Sprite;
+class SpriteRenderer;
 }  // namespace engine
 
 namespace content {
@@ -81,6 +83,47 @@ struct WeaponBuild {
     bool right;
 };
 using WeaponFamilyBuilder = engine::GameObject* (*)(const WeaponBuild&);
+
+// Which of a held weapon's own axes points along its holding line.
+enum class HeldAxis { PlusY, PlusX, MinusY };
+
+// A weapon object held on the fighter's weapon hand: under the fighter, on its side's weapon layer, with a
+// body, a hinge on the hand and a hit wired to the opponent. Start from DefaultHeldWeaponDef() and set only
+// what differs (as Box2D's b2DefaultBodyDef()).
+struct HeldWeaponDef {
+    std::string name;  // empty: the build's main object ("Sword1")
+    // The holding line: the arm's forward-up line turned by `turnDeg` (both mirrored for the right fighter),
+    // or `along` (a unit vector in the world) when that is not zero.
+    float turnDeg = 0;
+    engine::Vec2 along{};
+    HeldAxis axis = HeldAxis::PlusY;
+    float reach = 0;  // the object's origin, metres out from the hand along the line (negative: behind it)
+    float scale = 1;  // the object's local scale, both axes
+    // Body: kg (at least 0.01), gravity multiplier, linear and angular damping (1/s).
+    float mass = 1.5f;
+    float gravityScale = 1;
+    float linearDrag = 0.3f;
+    float angularDrag = 2;
+    // Added right after the body, before the sprite and the hinge, for templates whose shape comes first.
+    std::function<void(engine::GameObject&)> colliders;
+    const engine::Sprite* sprite = nullptr;  // null: no sprite here (the template draws its own)
+    bool flipX = false, flipY = false;
+    int sortingOrder = 11;
+    float hingeLimitDeg = -1;  // the hinge's limits either way, degrees; below 0 it turns freely
+    float damage = 0.05f;      // DAMAGE of a contact of the object's own body
+};
+
+// The frame's values from assets/weapons.json (mass, gravity, damping, damage); everything else as above.
+HeldWeaponDef DefaultHeldWeaponDef();
+
+struct HeldWeapon {
+    engine::GameObject* object = nullptr;
+    engine::Rigidbody2D* body = nullptr;
+    engine::SpriteRenderer* sprite = nullptr;  // null when the def has no sprite
+    engine::HingeJoint2D* hinge = nullptr;
+    CollisionWeapon* hit = nullptr;
+};
+HeldWeapon HoldOnHand(const WeaponBuild& b, const HeldWeaponDef& def);
 
 // The bow, also the template of every id whose class is not written yet (content/prefab_weapons.cpp).
 engine::GameObject* BuildBow(const WeaponBuild& b);

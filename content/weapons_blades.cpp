@@ -244,28 +244,16 @@ struct Held {
 
 // The blade's main object under the fighter, hinged on the hand, with its body and its hit.
 Held HeldBlade(const WeaponBuild& b, const BladeTuning& t, float reach, float damage) {
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-    Held h;
-    h.object = b.scene.CreateObject(b.name, &b.fighter.transform());
-    h.object->SetTag(duel::tag::kWeapon);
-    h.object->SetLayer(WeaponLayer(b.right));
-    h.object->transform().SetPosition(handAt + dir * reach);
-    h.object->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    h.body = h.object->AddComponent<engine::Rigidbody2D>();
-    h.body->SetMass(std::max(t.mass, 0.01f));
-    h.body->SetDrag(t.linearDrag);
-    h.body->SetAngularDrag(t.angularDrag);
-    auto* hinge = h.object->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(h.object->transform().InverseTransformPoint(handAt));
-    const float limit = std::clamp(t.hingeLimit, 0.0f, 180.0f);
-    hinge->SetUseLimits(true);
-    hinge->SetLimits(-limit, limit);
-    auto* hit = h.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, LoadWeaponTuning(), &b.hand, OpponentOf(b.scene, b.right), false);
-    return h;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = reach;
+    def.mass = t.mass;
+    def.gravityScale = 1;  // the blades keep the body's own gravity whatever the frame's says
+    def.linearDrag = t.linearDrag;
+    def.angularDrag = t.angularDrag;
+    def.hingeLimitDeg = std::clamp(t.hingeLimit, 0.0f, 180.0f);
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Held{held.object, held.body};
 }
 
 engine::SpriteRenderer* DrawWith(GameObject& o, const engine::Sprite* sprite, bool right, int order) {

@@ -190,37 +190,19 @@ struct Piece {
 // for the right fighter); `grip` is where the hand holds it, in its own x (the sprite's grip end).
 Piece HeldPiece(const WeaponBuild& b, const std::string& name, float grip, float mass, float turnDeg,
                 const engine::Sprite* sprite, float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const float turn = turnDeg * fwd * engine::kDeg2Rad;
-    const Vec2 hold{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 dir{hold.x * std::cos(turn) - hold.y * std::sin(turn),
-                   hold.x * std::sin(turn) + hold.y * std::cos(turn)};
-    const Vec2 handAt = b.hand.transform().position().xy();
-
-    Piece p;
-    p.object = b.scene.CreateObject(name, &b.fighter.transform());
-    p.object->SetTag(duel::tag::kWeapon);
-    p.object->SetLayer(WeaponLayer(b.right));
-    p.object->transform().SetPosition(handAt - dir * grip);
-    p.object->transform().SetRotation(std::atan2(dir.y, dir.x) * engine::kRad2Deg);
-    p.body = p.object->AddComponent<engine::Rigidbody2D>();
-    p.body->SetMass(std::max(mass, 0.01f));
-    p.body->SetGravityScale(frame.gravityScale);
-    p.body->SetDrag(frame.linearDrag);
-    p.body->SetAngularDrag(frame.angularDrag);
-    p.sprite = p.object->AddComponent<engine::SpriteRenderer>();
-    p.sprite->sprite = sprite;
-    p.sprite->sortingOrder = 11;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.name = name;
+    def.turnDeg = turnDeg;
+    def.axis = HeldAxis::PlusX;
+    def.reach = -grip;
+    def.mass = mass;
+    def.sprite = sprite;
     // Drawn along +x; the right fighter's piece points the other way, so flip it across its length to keep
     // the same edge upward.
-    p.sprite->flipY = b.right;
-    auto* hinge = p.object->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(p.object->transform().InverseTransformPoint(handAt));
-    auto* hit = p.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return p;
+    def.flipY = b.right;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Piece{held.object, held.body, held.sprite};
 }
 
 // An effect child drawn over the piece, hidden until a special shows it.

@@ -281,35 +281,19 @@ MagazineGun* GunBody(const WeaponBuild& b, Kind kind, GameObject*& out) {
     const GunTuning& g = LoadGunTuning();
     const float len =
         kind == Kind::ArmBlade ? g.armBladeLength : (kind == Kind::Teemo ? g.length * 1.4f : g.length);
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-    const float reach = std::max(g.reach, 0.05f) + (len - g.length) * 0.5f;  // the rear stays at the hand
-
-    GameObject* gun = b.scene.CreateObject(b.name, &b.fighter.transform());
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = std::max(g.reach, 0.05f) + (len - g.length) * 0.5f;  // the rear stays at the hand
+    def.mass = g.mass;
+    def.colliders = [&g, len](GameObject& o) {
+        o.AddComponent<engine::BoxCollider2D>()->SetSize({std::max(g.width, 0.05f), std::max(len, 0.1f)});
+    };
+    def.sprite = GunSprite(kind, g);
+    def.flipX = !b.right;  // the grip hangs below the barrel on both sides
+    def.hingeLimitDeg = kHingeLimit;
+    const HeldWeapon held = HoldOnHand(b, def);
+    GameObject* gun = held.object;
     out = gun;
-    gun->SetTag(duel::tag::kWeapon);
-    gun->SetLayer(WeaponLayer(b.right));
-    gun->transform().SetPosition(handAt + dir * reach);
-    gun->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    auto* rb = gun->AddComponent<engine::Rigidbody2D>();
-    rb->SetMass(std::max(g.mass, 0.01f));
-    rb->SetGravityScale(t.gravityScale);
-    rb->SetDrag(t.linearDrag);
-    rb->SetAngularDrag(t.angularDrag);
-    gun->AddComponent<engine::BoxCollider2D>()->SetSize({std::max(g.width, 0.05f), std::max(len, 0.1f)});
-    auto* sprite = gun->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = GunSprite(kind, g);
-    sprite->flipX = !b.right;  // the grip hangs below the barrel on both sides
-    sprite->sortingOrder = 11;
-    auto* hinge = gun->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(gun->transform().InverseTransformPoint(handAt));
-    hinge->SetUseLimits(true);
-    hinge->SetLimits(-kHingeLimit, kHingeLimit);
-
     const Opponent opponent = OpponentOf(b.scene, b.right);
-    SetUpHit(*gun->AddComponent<CollisionWeapon>(), b.right, t.damage, t, &b.hand, opponent, false);
 
     auto* weapon = dynamic_cast<MagazineGun*>(WeaponFactory(b.row)(*gun, b.row, 0));
     if (!weapon) {
@@ -318,7 +302,7 @@ MagazineGun* GunBody(const WeaponBuild& b, Kind kind, GameObject*& out) {
     }
     weapon->PlayerOneOrTwo = b.right;
     weapon->maniment = t.maniment;
-    weapon->gunsprite = sprite;
+    weapon->gunsprite = held.sprite;
     weapon->positionCenter = EmptyAt(b.scene, *gun, "positionCenter", {0, 0});
     weapon->positionDirection = EmptyAt(b.scene, *gun, "positionDirection", {0, 1});
     weapon->BulletSpeed = {g.BulletSpeedX, g.Speed};

@@ -172,32 +172,14 @@ struct Piece {
 // sits `reach` metres out from the hand along that line.
 Piece HeldPiece(const WeaponBuild& b, float reach, bool alongY, float mass, const engine::Sprite* sprite,
                 float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-
-    Piece p;
-    p.object = b.scene.CreateObject(b.name, &b.fighter.transform());
-    p.object->SetTag(duel::tag::kWeapon);
-    p.object->SetLayer(WeaponLayer(b.right));
-    p.object->transform().SetPosition(handAt + dir * reach);
-    const float degrees = alongY ? std::atan2(dir.x, -dir.y) : std::atan2(dir.y, dir.x);
-    p.object->transform().SetRotation(degrees * engine::kRad2Deg);
-    p.body = p.object->AddComponent<engine::Rigidbody2D>();
-    p.body->SetMass(std::max(mass, 0.01f));
-    p.body->SetGravityScale(frame.gravityScale);
-    p.body->SetDrag(frame.linearDrag);
-    p.body->SetAngularDrag(frame.angularDrag);
-    p.sprite = p.object->AddComponent<engine::SpriteRenderer>();
-    p.sprite->sprite = sprite;
-    p.sprite->sortingOrder = 11;
-    p.hinge = p.object->AddComponent<engine::HingeJoint2D>();
-    p.hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    p.hinge->SetAnchor(p.object->transform().InverseTransformPoint(handAt));
-    auto* hit = p.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return p;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.axis = alongY ? HeldAxis::MinusY : HeldAxis::PlusX;
+    def.reach = reach;
+    def.mass = mass;
+    def.sprite = sprite;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Piece{held.object, held.body, held.sprite, held.hinge};
 }
 
 template <class W>

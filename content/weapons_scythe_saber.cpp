@@ -98,29 +98,16 @@ struct Held {
 // A piece of `scale` whose own +y runs along `along`, with its grip (`gripY` in its own units) on the hand.
 Held HoldPiece(const WeaponBuild& b, const std::string& name, Vec2 along, float gripY, float scale,
                float mass, const engine::Sprite* sprite, float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const Vec2 handAt = b.hand.transform().position().xy();
-    Held h;
-    h.object = b.scene.CreateObject(name, &b.fighter.transform());
-    h.object->SetTag(duel::tag::kWeapon);
-    h.object->SetLayer(WeaponLayer(b.right));
-    h.object->transform().SetLocalScale({scale, scale, 1});
-    h.object->transform().SetPosition(handAt - along * (gripY * scale));
-    h.object->transform().SetRotation(std::atan2(-along.x, along.y) * engine::kRad2Deg);
-    h.body = h.object->AddComponent<engine::Rigidbody2D>();
-    h.body->SetMass(std::max(mass, 0.01f));
-    h.body->SetGravityScale(frame.gravityScale);
-    h.body->SetDrag(frame.linearDrag);
-    h.body->SetAngularDrag(frame.angularDrag);
-    h.sprite = h.object->AddComponent<engine::SpriteRenderer>();
-    h.sprite->sprite = sprite;
-    h.sprite->sortingOrder = 11;
-    h.hinge = h.object->AddComponent<engine::HingeJoint2D>();
-    h.hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    h.hinge->SetAnchor(h.object->transform().InverseTransformPoint(handAt));
-    h.hit = h.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*h.hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return h;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.name = name;
+    def.along = along;
+    def.reach = -(gripY * scale);
+    def.scale = scale;
+    def.mass = mass;
+    def.sprite = sprite;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Held{held.object, held.body, held.sprite, held.hinge, held.hit};
 }
 
 // A child of `parent` tagged as a weapon (so a ghost leaves it opaque), drawing `sprite`.
