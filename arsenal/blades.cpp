@@ -13,13 +13,6 @@
 
 using engine::Vec2;
 
-namespace {
-
-constexpr engine::Color kSideBlue{0, 1, 1, 1};
-constexpr engine::Color kSideYellow{1, 1, 0, 1};
-
-}  // namespace
-
 // ---- factories: one behaviour on the main object; a saw's second part carries none ----
 
 WeaponFrame* MakeKatana(engine::GameObject& object, const WeaponRow&, int objectIndex) {
@@ -84,7 +77,7 @@ void SCi::Start() {
 }
 
 void SCi::ShowSymbolReady() {
-    if (symboleUlt) symboleUlt->color = isBlue ? kSideBlue : kSideYellow;
+    if (symboleUlt) symboleUlt->color = isBlue ? palette::kMarkLeft : palette::kMarkRight;
 }
 
 void SCi::FixedUpdate() {
@@ -157,7 +150,8 @@ void Knife::FixedUpdate() {
     if (!(YoyoMoove == Vec2{}) && Cooldown <= kAimHeldAbove) YoyoPower = YoyoMoove;
     UpdateFlick(Cooldown <= 0);
     if (InlineSpecialAllowed()) Slice(false);
-    if (Cooldown <= 0 && ImageIsReady) ImageIsReady->color = IsBlue ? kSideBlue : kSideYellow;
+    if (Cooldown <= 0 && ImageIsReady)
+        ImageIsReady->color = IsBlue ? palette::kMarkLeft : palette::kMarkRight;
 }
 
 void Knife::Slice(bool fromButton) {
@@ -287,20 +281,4 @@ const BladeTunableDef kBladeTunables[] = {
 
 }  // namespace
 
-std::span<const BladeTunableDef> BladeTunables() {
-    return kBladeTunables;
-}
-
-BladeTuning ParseBladeTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<BladeTuning>(json, kBladeTunables, problems);
-}
-
-const BladeTuning& LoadBladeTuning() {
-    static const BladeTuning tuning =
-        engine::LoadTunables<BladeTuning>("weapons_blades.json", kBladeTunables);
-    return tuning;
-}
-
-std::string WriteBladeTuning(const BladeTuning& tuning) {
-    return engine::WriteTunables<BladeTuning>(tuning, kBladeTunables);
-}
+const TunablesFile<BladeTuning> kBladeTuningFile{{"weapons_blades.json"}, kBladeTunables};

@@ -18,11 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 struct WeaponRow;
 namespace engine {
@@ -184,7 +184,5 @@ struct BladeTuning {
 };
 
 using BladeTunableDef = engine::Tunable<BladeTuning>;
-std::span<const BladeTunableDef> BladeTunables();
-BladeTuning ParseBladeTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const BladeTuning& LoadBladeTuning();
-std::string WriteBladeTuning(const BladeTuning& tuning);
+// The family's file, assets/weapons_blades.json.
+extern const TunablesFile<BladeTuning> kBladeTuningFile;

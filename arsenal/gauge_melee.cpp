@@ -256,20 +256,4 @@ const GaugeMeleeTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const GaugeMeleeTunableDef> GaugeMeleeTunables() {
-    return kTunables;
-}
-
-GaugeMeleeTuning ParseGaugeMeleeTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<GaugeMeleeTuning>(json, kTunables, problems);
-}
-
-const GaugeMeleeTuning& LoadGaugeMeleeTuning() {
-    static const GaugeMeleeTuning tuning =
-        engine::LoadTunables<GaugeMeleeTuning>("weapons_gauge_melee.json", kTunables);
-    return tuning;
-}
-
-std::string WriteGaugeMeleeTuning(const GaugeMeleeTuning& tuning) {
-    return engine::WriteTunables<GaugeMeleeTuning>(tuning, kTunables);
-}
+const TunablesFile<GaugeMeleeTuning> kGaugeMeleeTuningFile{{"weapons_gauge_melee.json"}, kTunables};

@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 class Jambe;
 struct WeaponRow;
@@ -182,7 +182,5 @@ struct GaugeMeleeTuning {
 };
 
 using GaugeMeleeTunableDef = engine::Tunable<GaugeMeleeTuning>;
-std::span<const GaugeMeleeTunableDef> GaugeMeleeTunables();
-GaugeMeleeTuning ParseGaugeMeleeTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const GaugeMeleeTuning& LoadGaugeMeleeTuning();
-std::string WriteGaugeMeleeTuning(const GaugeMeleeTuning& tuning);
+// The family's file, assets/weapons_gauge_melee.json.
+extern const TunablesFile<GaugeMeleeTuning> kGaugeMeleeTuningFile;

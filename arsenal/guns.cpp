@@ -232,19 +232,4 @@ const GunTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const GunTunableDef> GunTunables() {
-    return kTunables;
-}
-
-GunTuning ParseGunTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<GunTuning>(json, kTunables, problems);
-}
-
-const GunTuning& LoadGunTuning() {
-    static const GunTuning tuning = engine::LoadTunables<GunTuning>("weapons_guns.json", kTunables);
-    return tuning;
-}
-
-std::string WriteGunTuning(const GunTuning& tuning) {
-    return engine::WriteTunables<GunTuning>(tuning, kTunables);
-}
+const TunablesFile<GunTuning> kGunTuningFile{{"weapons_guns.json"}, kTunables};

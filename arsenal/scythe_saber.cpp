@@ -305,20 +305,4 @@ const ScytheSaberTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const ScytheSaberTunableDef> ScytheSaberTunables() {
-    return kTunables;
-}
-
-ScytheSaberTuning ParseScytheSaberTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<ScytheSaberTuning>(json, kTunables, problems);
-}
-
-const ScytheSaberTuning& LoadScytheSaberTuning() {
-    static const ScytheSaberTuning tuning =
-        engine::LoadTunables<ScytheSaberTuning>("weapons_scythe_saber.json", kTunables);
-    return tuning;
-}
-
-std::string WriteScytheSaberTuning(const ScytheSaberTuning& tuning) {
-    return engine::WriteTunables<ScytheSaberTuning>(tuning, kTunables);
-}
+const TunablesFile<ScytheSaberTuning> kScytheSaberTuningFile{{"weapons_scythe_saber.json"}, kTunables};

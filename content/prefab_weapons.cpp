@@ -25,7 +25,6 @@
 #include "duel/player_direction.h"
 #include "duel/weapon_catalog.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -46,21 +45,18 @@ namespace {
 constexpr const char* kSheet = "weapons";
 constexpr int kMaxArrows = 32;
 
-// ---- sounds: short synthesised clips, made once ----
-
-engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise, float sweep = 0) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep});
-}
-
 }  // namespace
 
 const WeaponClips& Clips() {
     // The draw is a creak rising in pitch; clashes ring, hits thud.
-    static const WeaponClips clips{
-        Synth("bow_draw", 180, 0.28f, 0.35f, 240), Synth("bow_clash1", 1900, 0.1f, 0.5f),
-        Synth("bow_clash2", 2200, 0.09f, 0.5f),    Synth("bow_clash3", 1600, 0.12f, 0.5f),
-        Synth("arrow_hit1", 150, 0.1f, 0.4f),      Synth("arrow_hit2", 180, 0.09f, 0.4f),
-        Synth("arrow_hit3", 120, 0.12f, 0.4f)};
+    using sound::kPlain;
+    static const WeaponClips clips{WeaponClip(kPlain, {"bow_draw", 180, 0.28f, 0.35f, 240}),
+                                   WeaponClip(kPlain, {"bow_clash1", 1900, 0.1f, 0.5f, 0}),
+                                   WeaponClip(kPlain, {"bow_clash2", 2200, 0.09f, 0.5f, 0}),
+                                   WeaponClip(kPlain, {"bow_clash3", 1600, 0.12f, 0.5f, 0}),
+                                   WeaponClip(kPlain, {"arrow_hit1", 150, 0.1f, 0.4f, 0}),
+                                   WeaponClip(kPlain, {"arrow_hit2", 180, 0.09f, 0.4f, 0}),
+                                   WeaponClip(kPlain, {"arrow_hit3", 120, 0.12f, 0.4f, 0})};
     return clips;
 }
 
@@ -100,7 +96,7 @@ const engine::Sprite* ArrowSprite(const WeaponTuning& t, bool right) {
     return WeaponSprite(right ? "arrow_red" : "arrow_blue", [&] {
         engine::Shape s;
         const float h = t.arrowLength * 0.5f, w = t.arrowWidth * 0.5f;
-        const Color fletch = right ? Color{0.9f, 0.25f, 0.2f, 1} : Color{0.2f, 0.55f, 0.95f, 1};
+        const Color fletch = SideTint(right);
         s.Rect({-w * 0.35f, -h}, {w * 0.35f, h - t.arrowWidth}, Color{0.55f, 0.38f, 0.2f, 1});
         s.Polygon({{-w, h - t.arrowWidth * 1.4f}, {w, h - t.arrowWidth * 1.4f}, {0, h}},
                   Color{0.8f, 0.82f, 0.86f, 1});
@@ -234,7 +230,7 @@ GameObject* BuildBow(const WeaponBuild& b) {
     GameObject& hand = b.hand;
     const WeaponRow& row = b.row;
     const bool right = b.right;
-    const WeaponTuning& t = LoadWeaponTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
     HeldWeaponDef def = DefaultHeldWeaponDef();
     def.reach = t.bowReach;
     def.colliders = [&t](GameObject& o) {

@@ -18,8 +18,18 @@ using engine::Vec2;
 
 namespace content {
 
+engine::AudioClipRef WeaponClip(const engine::ToneSpec& envelope, const WeaponSound& s) {
+    engine::ToneSpec spec = envelope;
+    spec.hz = s.hz;
+    spec.seconds = s.seconds;
+    spec.noise = s.noise;
+    spec.sweepHz = s.sweepHz;
+    if (s.seed != 0) spec.seed = s.seed;
+    return engine::SynthesizeClip(s.name, spec);
+}
+
 HeldWeaponDef DefaultHeldWeaponDef() {
-    const WeaponTuning& frame = LoadWeaponTuning();
+    const WeaponTuning& frame = kWeaponTuningFile.Load();
     HeldWeaponDef def;
     def.mass = frame.mass;
     def.gravityScale = frame.gravityScale;
@@ -82,7 +92,8 @@ HeldWeapon HoldOnHand(const WeaponBuild& b, const HeldWeaponDef& def) {
         h.hinge->SetLimits(-def.hingeLimitDeg, def.hingeLimitDeg);
     }
     h.hit = h.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*h.hit, b.right, def.damage, LoadWeaponTuning(), &b.hand, OpponentOf(b.scene, b.right), false);
+    SetUpHit(*h.hit, b.right, def.damage, kWeaponTuningFile.Load(), &b.hand, OpponentOf(b.scene, b.right),
+             false);
     return h;
 }
 

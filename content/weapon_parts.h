@@ -3,10 +3,13 @@
 // sounds, the weapons' sprite sheet, the wiring of a weapon's hit to the opponent, the side's team and layer,
 // and small object helpers. A family's builder is named for its ids in content/weapon_table.cpp.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "arsenal/weapon_palette.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/synth.h"
 #include "engine/core/math.h"
 
 class CollisionWeapon;
@@ -28,19 +31,45 @@ namespace content {
 // The arm's forward-up line from the hand (mirrored for the right fighter), as the fighter holds its stick.
 inline constexpr engine::Vec2 kHoldDirection{0.5f, 0.866f};
 
+// ---- sounds ----
+
+// The envelopes the weapons' sounds are made with; a clip is one of them with its own pitch, length, noise
+// and sweep (WeaponClip).
+namespace sound {
+inline constexpr engine::ToneSpec kPlain{};  // the bow's draw, the clashes and the hits
+// A swish of noise through a falling tone: the knife's slice, the katana's fire, the saw's growth.
+inline constexpr engine::ToneSpec kSwish{.attack = 120, .decay = 5, .gain = 10000, .seed = 0x2545f491u};
+// A sharp crack: the guns' shots.
+inline constexpr engine::ToneSpec kCrack{.attack = 800, .decay = 9, .gain = 12000, .seed = 0x2545f491u};
+// A tone with dull noise: the heavy weapons' thrust, growth and shockwave.
+inline constexpr engine::ToneSpec kRing{
+    .attack = 120, .decay = 5, .smoothing = 0.2f, .gain = 12000, .seed = 0x68e31da4u};
+// A soft whoosh: the scythes and the light saber (each clip with its own seed).
+inline constexpr engine::ToneSpec kWhoosh{.attack = 80, .decay = 5};
+// A long whoosh of dull noise: every dash and burn of the gauge melee weapons.
+inline constexpr engine::ToneSpec kDash{
+    .attack = 60, .decay = 2.7f, .smoothing = 0.25f, .gain = 12000, .seed = 0x2545f491u};
+}  // namespace sound
+
+struct WeaponSound {
+    const char* name;
+    float hz;                // pitch at the start
+    float seconds;           // length
+    float noise;             // 0 pure tone .. 1 pure noise
+    float sweepHz;           // added to the pitch by the end (negative falls)
+    std::uint32_t seed = 0;  // 0: the envelope's
+};
+engine::AudioClipRef WeaponClip(const engine::ToneSpec& envelope, const WeaponSound& sound);
+
 // Short synthesised clips, made once: the bow's draw, three clashes of blades, three hits on bodies.
 struct WeaponClips {
     engine::AudioClipRef draw, clash1, clash2, clash3, hit1, hit2, hit3;
 };
 const WeaponClips& Clips();
 
-// The side colours of a weapon's marks (blue for the left side, red for the right) and a sprite name per
-// side ("sword_blue", "sword_red"), for sprites drawn in their side's colours.
-inline constexpr engine::Color kLeftSideTint{0.2f, 0.55f, 0.95f, 1};
-inline constexpr engine::Color kRightSideTint{0.9f, 0.25f, 0.2f, 1};
-inline engine::Color SideTint(bool right) {
-    return right ? kRightSideTint : kLeftSideTint;
-}
+// The side colour of a weapon's marks (arsenal/weapon_palette.h holds every weapon colour) and a sprite
+// name per side ("sword_blue", "sword_red"), for sprites drawn in their side's colours.
+using palette::SideTint;
 inline std::string Sided(const std::string& name, bool right) {
     return name + (right ? "_red" : "_blue");
 }

@@ -11,6 +11,7 @@
 #include "arsenal/heavy_weapons.h"
 #include "arsenal/scythe_saber.h"
 #include "arsenal/weapon_table.h"
+#include "arsenal/weapon_tuning.h"
 #include "duel/weapon_catalog.h"
 #include "engine/core/log.h"
 
@@ -21,12 +22,12 @@ namespace {
 using enum WeaponObjects;
 using V = WeaponVariant;
 
-constexpr WeaponFamily kBow{"the bow and its stand-ins", "weapons.json"};
-constexpr WeaponFamily kGaugeMelee{"gauge melee weapons", "weapons_gauge_melee.json"};
-constexpr WeaponFamily kGuns{"guns with a magazine", "weapons_guns.json"};
-constexpr WeaponFamily kBlades{"knife, katanas and saws", "weapons_blades.json"};
-constexpr WeaponFamily kHeavy{"shield, staff, buster sword and lance", "weapons_heavy.json"};
-constexpr WeaponFamily kScytheSaber{"scythes and light saber", "weapons_scythe_saber.json"};
+constexpr WeaponFamily kBow{"the bow and its stand-ins", &kWeaponTuningFile};
+constexpr WeaponFamily kGaugeMelee{"gauge melee weapons", &kGaugeMeleeTuningFile};
+constexpr WeaponFamily kGuns{"guns with a magazine", &kGunTuningFile};
+constexpr WeaponFamily kBlades{"knife, katanas and saws", &kBladeTuningFile};
+constexpr WeaponFamily kHeavy{"shield, staff, buster sword and lance", &kHeavyTuningFile};
+constexpr WeaponFamily kScytheSaber{"scythes and light saber", &kScytheSaberTuningFile};
 
 // Ids 11, 35, 41 and 45 have no class of their own; each is served by a class of the roster set up on its
 // objects: the shoes "Chaussure" fight as a pair of boots, the wheel "BanhxePHL" as the two-part saw, Jayce's
@@ -112,7 +113,7 @@ static_assert(VariantsOnTheirClass(), "a weapon row's variant belongs to another
 
 constexpr bool EveryRowHasAFamily() {
     for (const WeaponEntry& e : kTable)
-        if (!e.family || !e.family->tuningFile) return false;
+        if (!e.family || !e.family->tuning) return false;
     return true;
 }
 static_assert(EveryRowHasAFamily(), "a weapon row has no family");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_row.h"
 #include "content/weapon_parts.h"
 
@@ -20,8 +21,8 @@ namespace content {
 
 // A family of weapons: the arsenal file pair of its classes, its templates' file, its tunables file.
 struct WeaponFamily {
-    const char* name;        // "guns with a magazine"
-    const char* tuningFile;  // its tunables under assets/ ("weapons_guns.json")
+    const char* name;                // "guns with a magazine"
+    const TunablesFileInfo* tuning;  // its tunables file under assets/ (the family's descriptor)
 };
 
 struct WeaponEntry {

@@ -16,7 +16,6 @@
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,34 +37,24 @@ constexpr float kMinSize = 0.05f;
 
 // ---- sounds ----
 
-// A short swish of noise through a falling tone: the slice, the fire, the saw's growth.
-engine::AudioClipRef Swish(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = -0.5f * hz,
-                                         .attack = 120,
-                                         .decay = 5,
-                                         .gain = 10000,
-                                         .seed = 0x2545f491u});
-}
-
 struct BladeClips {
     engine::AudioClipRef slice, fire, grow;
 };
 const BladeClips& Sounds() {
-    static const BladeClips clips{Swish("knife_slice", 900, 0.18f, 0.7f),
-                                  Swish("katana_fire", 220, 0.4f, 0.85f), Swish("saw_grow", 420, 0.3f, 0.4f)};
+    // Each falls by half its pitch.
+    static const BladeClips clips{WeaponClip(sound::kSwish, {"knife_slice", 900, 0.18f, 0.7f, -450}),
+                                  WeaponClip(sound::kSwish, {"katana_fire", 220, 0.4f, 0.85f, -110}),
+                                  WeaponClip(sound::kSwish, {"saw_grow", 420, 0.3f, 0.4f, -210})};
     return clips;
 }
 
 // ---- sprites (drawn with the grip at the origin, the blade along +y) ----
 
-const Color kSteel{0.86f, 0.88f, 0.92f, 1};
-const Color kEdge{0.97f, 0.98f, 1, 1};
-const Color kWrap{0.12f, 0.1f, 0.12f, 1};
-const Color kGold{0.93f, 0.76f, 0.25f, 1};
-const Color kWood{0.55f, 0.36f, 0.18f, 1};
+constexpr Color kSteel = palette::kBladeSteel;
+constexpr Color kEdge = palette::kBladeEdge;
+constexpr Color kWrap = palette::kBladeWrap;
+constexpr Color kGold = palette::kBladeGold;
+constexpr Color kWood = palette::kBladeWood;
 
 // A curved single-edged blade from y0 to y1, `w` wide, its back bowed by `bow` (mirrored by flipX).
 std::vector<Vec2> CurvedBlade(float y0, float y1, float w, float bow) {
@@ -283,7 +272,7 @@ T* Behaviour(const WeaponBuild& b, GameObject& object) {
 // ---- katana (14) and the heavenly sword (45) ----
 
 GameObject* KatanaTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, t.katanaReach, t.katanaDamage);
     const bool heavenly = b.row.id == 45;
     const float grip = 0.3f, blade = std::max(t.katanaLength - grip, kMinSize);
@@ -321,7 +310,7 @@ GameObject* KatanaTemplate(const WeaponBuild& b) {
 // ---- the saw (18) and the wheel (35) ----
 
 GameObject* SawTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, 0.12f, t.sawDamage);
     const bool wheel = b.row.id == 35;
     // The main object only carries the body and the behaviour: everything that grows is a part of it, each
@@ -342,7 +331,7 @@ GameObject* SawTemplate(const WeaponBuild& b) {
         axle->SetConnectedBody(h.body);
         blade->GetComponent<engine::Rigidbody2D>()->SetAngularVelocity(b.right ? 360.0f : -360.0f);
         auto* hit = blade->AddComponent<CollisionWeapon>();
-        SetUpHit(*hit, b.right, t.sawDamage, LoadWeaponTuning(), &b.hand, OpponentOf(b.scene, b.right),
+        SetUpHit(*hit, b.right, t.sawDamage, kWeaponTuningFile.Load(), &b.hand, OpponentOf(b.scene, b.right),
                  false);
     } else {
         const float y0 = 0.25f, length = std::max(t.sawLength - y0, kMinSize);
@@ -390,14 +379,14 @@ GameObject* BuildSlice(const WeaponBuild& b, const BladeTuning& t) {
 }
 
 GameObject* KnifeTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, 0.1f, t.knifeDamage);
     const float grip = 0.24f, blade = std::max(t.knifeLength - grip, kMinSize);
     auto* box = h.object->AddComponent<engine::BoxCollider2D>();
     box->SetSize({std::max(t.knifeWidth, kMinSize), blade});
     box->SetOffset({0, grip + blade * 0.5f});
     auto* sprite = DrawWith(*h.object, KnifeSprite(t), b.right, 11);
-    sprite->color = b.right ? Color{1, 1, 0, 1} : Color{0, 1, 1, 1};
+    sprite->color = palette::Mark(b.right);
 
     // The knock-back field around the knife: pushes the other side's body parts away.
     GameObject* field = Part(b, *h.object, "KnockBack", {0, t.knifeLength * 0.5f});

@@ -17,7 +17,6 @@
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -33,23 +32,15 @@ namespace content {
 
 namespace {
 
-constexpr Color kSteel{0.82f, 0.85f, 0.9f, 1};
-constexpr Color kDarkSteel{0.45f, 0.48f, 0.53f, 1};
-constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
+using palette::kDarkSteel;
+using palette::kSteel;
+using palette::kWood;
 
 // ---- sounds ----
 
 // A whoosh: filtered noise whose pitch falls, for every dash and burn of the family (made once).
 const engine::AudioClipRef& DashClip() {
-    static const engine::AudioClipRef clip = engine::SynthesizeClip("gauge_dash", {.hz = 220,
-                                                                                   .seconds = 0.3f,
-                                                                                   .noise = 0.7f,
-                                                                                   .sweepHz = -90,
-                                                                                   .attack = 60,
-                                                                                   .decay = 2.7f,
-                                                                                   .smoothing = 0.25f,
-                                                                                   .gain = 12000,
-                                                                                   .seed = 0x2545f491u});
+    static const engine::AudioClipRef clip = WeaponClip(sound::kDash, {"gauge_dash", 220, 0.3f, 0.7f, -90});
     return clip;
 }
 
@@ -257,7 +248,7 @@ W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
 }  // namespace
 
 GameObject* BuildSword(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.swordLength, 0.2f);
     const float width = std::max(t.swordWidth, 0.02f);
     Piece p = HeldPiece(b, b.name, -length * 0.4f, t.swordMass, 0, SwordSprite(length, width, b.right),
@@ -269,7 +260,7 @@ GameObject* BuildSword(const WeaponBuild& b) {
 }
 
 GameObject* BuildHammer(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.hammerLength, 0.3f);
     const float head = std::max(t.hammerHeadSize, 0.1f);
     // The body's origin is the head, so the mass and the spin force sit where the blow lands.
@@ -294,7 +285,7 @@ GameObject* BuildHammer(const WeaponBuild& b) {
 }
 
 GameObject* BuildChainSaw(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.sawLength, 0.3f);
     const float width = std::max(t.sawWidth, 0.05f);
     const float motor = length * 0.35f;
@@ -322,7 +313,7 @@ GameObject* BuildChainSaw(const WeaponBuild& b) {
 }
 
 GameObject* BuildFireBlade(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.fireLength, 0.3f);
     const WeaponObjectNames names = WeaponNames(b.row, b.right);
     // The main blade a little above the arm's line, the twin a little below it.

@@ -23,7 +23,6 @@
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -49,23 +48,14 @@ constexpr int kImpactSteps = 8;
 
 // ---- sounds: a shot cracks, a big shot booms ----
 
-engine::AudioClipRef Crack(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = -0.5f * hz,
-                                         .attack = 800,
-                                         .decay = 9,
-                                         .gain = 12000,
-                                         .seed = 0x2545f491u});
-}
-
 struct GunClips {
     engine::AudioClipRef shot, bigShot, puff;
 };
 const GunClips& Sounds() {
-    static const GunClips clips{Crack("gun_shot", 420, 0.12f, 0.7f), Crack("gun_big_shot", 160, 0.3f, 0.6f),
-                                Crack("blowgun_puff", 900, 0.08f, 0.85f)};
+    // Each falls by half its pitch.
+    static const GunClips clips{WeaponClip(sound::kCrack, {"gun_shot", 420, 0.12f, 0.7f, -210}),
+                                WeaponClip(sound::kCrack, {"gun_big_shot", 160, 0.3f, 0.6f, -80}),
+                                WeaponClip(sound::kCrack, {"blowgun_puff", 900, 0.08f, 0.85f, -450})};
     return clips;
 }
 
@@ -277,8 +267,8 @@ engine::ParticleSystem* MuzzleFlash(const WeaponBuild& b, GameObject& gun, float
 
 // The gun's object, body, look, hinge, hit and class, with the fields every gun shares.
 MagazineGun* GunBody(const WeaponBuild& b, Kind kind, GameObject*& out) {
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     const float len =
         kind == Kind::ArmBlade ? g.armBladeLength : (kind == Kind::Teemo ? g.length * 1.4f : g.length);
     HeldWeaponDef def = DefaultHeldWeaponDef();
@@ -334,8 +324,8 @@ GameObject* BuildGun(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<Gun*>(GunBody(b, kind, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     const Opponent opponent = OpponentOf(b.scene, b.right);
     const ShotSpec spec = SpecialSpec(kind == Kind::ArmBlade ? ShotKind::Blade : ShotKind::Bullet, g);
     auto special = [&](const char* which) { return Shot(b, b.name + " " + which, spec, t, g, opponent); };
@@ -353,8 +343,8 @@ GameObject* BuildGunLeblanc(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<GunLeblanc*>(GunBody(b, Kind::Leblanc, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     GameObject* orb =
         Shot(b, b.name + " SuperBullet", SpecialSpec(ShotKind::Orb, g), t, g, OpponentOf(b.scene, b.right));
     // The burn is caught by a trigger a little wider than the orb's solid body, on the same layer, so it
@@ -376,8 +366,8 @@ GameObject* BuildGunTeemo(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<GunTeemo*>(GunBody(b, Kind::Teemo, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     GameObject* dart = Shot(b, b.name + " SuperBullet", SpecialSpec(ShotKind::Mushroom, g), t, g,
                             OpponentOf(b.scene, b.right));
     auto* poison = dart->AddComponent<BulletTeemo>();

@@ -19,7 +19,6 @@
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -36,26 +35,13 @@ namespace content {
 
 namespace {
 
-constexpr Color kSteel{0.82f, 0.85f, 0.9f, 1};
-constexpr Color kDarkSteel{0.42f, 0.45f, 0.5f, 1};
-constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
-constexpr Color kGold{0.95f, 0.78f, 0.2f, 1};
-constexpr Color kLacquer{0.78f, 0.12f, 0.1f, 1};
+using palette::kLacquer;
+using palette::kSteel;
+using palette::kWood;
+constexpr Color kDarkSteel = palette::kHeavyDarkSteel;
+constexpr Color kGold = palette::kHeavyGold;
 
 // ---- sounds: short synthesised clips, made once ----
-
-// A tone sliding by `sweep` Hz over its length, mixed with smoothed noise.
-engine::AudioClipRef Tone(const char* name, float hz, float sweep, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = sweep,
-                                         .attack = 120,
-                                         .decay = 5,
-                                         .smoothing = 0.2f,
-                                         .gain = 12000,
-                                         .seed = 0x68e31da4u});
-}
 
 struct HeavyClips {
     engine::AudioClipRef thrust, grow, boom;
@@ -63,9 +49,9 @@ struct HeavyClips {
 
 const HeavyClips& Sounds() {
     // The thrust hisses, the growth rises, the shockwave booms low.
-    static const HeavyClips clips{Tone("lance_thrust", 420, -200, 0.18f, 0.7f),
-                                  Tone("heavy_grow", 160, 260, 0.35f, 0.3f),
-                                  Tone("heavy_shockwave", 70, -30, 0.45f, 0.55f)};
+    static const HeavyClips clips{WeaponClip(sound::kRing, {"lance_thrust", 420, 0.18f, 0.7f, -200}),
+                                  WeaponClip(sound::kRing, {"heavy_grow", 160, 0.35f, 0.3f, 260}),
+                                  WeaponClip(sound::kRing, {"heavy_shockwave", 70, 0.45f, 0.55f, -30})};
     return clips;
 }
 
@@ -207,7 +193,7 @@ void SetUpArm(const WeaponBuild& b, StiffArmWeapon& w) {
 
 // The shockwave of one side's weapon: inactive, at the scene's root, hitting only the opponent's body.
 GameObject* BuildShockwave(const WeaponBuild& b, const HeavyTuning& t) {
-    const WeaponTuning& frame = LoadWeaponTuning();
+    const WeaponTuning& frame = kWeaponTuningFile.Load();
     const float width = std::max(t.waveWidth, 0.2f);
     GameObject* wave = b.scene.CreateObject(b.name + " Shockwave");
     wave->SetTag(duel::tag::kWeapon);
@@ -232,7 +218,7 @@ GameObject* BuildShockwave(const WeaponBuild& b, const HeavyTuning& t) {
 }  // namespace
 
 GameObject* BuildLance(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.lanceLength, 1.0f);
     constexpr float kButt = 0.8f;  // m behind the origin: still behind the hand at the end of a stroke
     // The hinge sits at the resting anchor, 0.1 m behind the origin along the shaft.
@@ -259,7 +245,7 @@ GameObject* BuildLance(const WeaponBuild& b) {
 }
 
 GameObject* BuildBusterSword(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.busterLength, 0.4f);
     const float width = std::max(t.busterWidth, 0.05f);
     Piece p = HeldPiece(b, length * 0.4f, false, t.busterMass, BusterSprite(length, width, b.right),
@@ -276,7 +262,7 @@ GameObject* BuildBusterSword(const WeaponBuild& b) {
 }
 
 GameObject* BuildGayNhuY(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.staffLength, 0.4f);
     // Held a third of the way along, the long end forward.
     Piece p = HeldPiece(b, length * 0.2f, false, t.staffMass, StaffSprite(length, b.right), t.staffDamage);
@@ -290,7 +276,7 @@ GameObject* BuildGayNhuY(const WeaponBuild& b) {
 }
 
 GameObject* BuildBouclier(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float size = std::max(t.shieldSize, 0.2f);
     Piece p = HeldPiece(b, size * 0.4f, false, t.shieldMass, ShieldSprite(size, b.right), t.shieldDamage);
     p.object->AddComponent<engine::CircleCollider2D>()->SetRadius(size * 0.5f);

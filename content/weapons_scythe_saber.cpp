@@ -21,7 +21,6 @@
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -37,28 +36,13 @@ namespace content {
 
 namespace {
 
-constexpr Color kShaftWood{0.36f, 0.24f, 0.14f, 1};
-constexpr Color kBladeSteel{0.8f, 0.83f, 0.88f, 1};
-constexpr Color kBladeEdge{0.95f, 0.97f, 1, 1};
-constexpr Color kHilt{0.35f, 0.36f, 0.4f, 1};
-constexpr Color kHiltBand{0.7f, 0.72f, 0.76f, 1};
-
-Color SideGlow(bool right) {
-    return right ? Color{1, 0.22f, 0.18f, 1} : Color{0.3f, 0.7f, 1, 1};
-}
+using palette::kHilt;
+using palette::kHiltBand;
+constexpr Color kShaftWood = palette::kScytheWood;
+constexpr Color kBladeSteel = palette::kScytheSteel;
+constexpr Color kBladeEdge = palette::kScytheEdge;
 
 // ---- sounds, made once ----
-
-engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep,
-                          uint32_t seed) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = sweep,
-                                         .attack = 80,
-                                         .decay = 5,
-                                         .seed = seed});
-}
 
 struct FamilyClips {
     engine::AudioClipRef reap, hum, electric, punch;
@@ -67,10 +51,11 @@ struct FamilyClips {
 const FamilyClips& Sounds() {
     // The scythe's release is a falling whoosh, the saber's switch a rising hum, the lightning a crackle and
     // the force punch a low thump.
-    static const FamilyClips clips{Tone("scythe_reap", 320, 0.4f, 0.6f, -220, 0x51a3u),
-                                   Tone("saber_hum", 110, 0.3f, 0.1f, 90, 0x77u),
-                                   Tone("saber_electric", 900, 0.35f, 0.8f, 400, 0x1234u),
-                                   Tone("saber_punch", 70, 0.25f, 0.3f, -30, 0x9e37u)};
+    static const FamilyClips clips{
+        WeaponClip(sound::kWhoosh, {"scythe_reap", 320, 0.4f, 0.6f, -220, 0x51a3u}),
+        WeaponClip(sound::kWhoosh, {"saber_hum", 110, 0.3f, 0.1f, 90, 0x77u}),
+        WeaponClip(sound::kWhoosh, {"saber_electric", 900, 0.35f, 0.8f, 400, 0x1234u}),
+        WeaponClip(sound::kWhoosh, {"saber_punch", 70, 0.25f, 0.3f, -30, 0x9e37u})};
     return clips;
 }
 
@@ -182,7 +167,7 @@ const engine::Sprite* SymbolSprite() {
 
 const engine::Sprite* FieldSprite(bool right) {
     return WeaponSprite(Sided("scythe_field", right), [=] {
-        Color glow = SideGlow(right);
+        Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.Circle({0, 0}, 1, Color{glow.r, glow.g, glow.b, 0.12f});
         s.Arc({0, 0}, 0.97f, 0.04f, 0, 360, Color{glow.r, glow.g, glow.b, 0.5f});
@@ -206,7 +191,7 @@ constexpr float kHiltBottom = -2.58f, kHiltTop = -1.6f, kBladeTop = 2.43f, kLowe
 
 const engine::Sprite* SaberSprite(bool right) {
     return WeaponSprite(Sided("lightsaber", right), [=] {
-        const Color glow = SideGlow(right);
+        const Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.RoundedRect({-0.2f, kHiltTop}, {0.2f, kBladeTop}, 0.2f, Color{glow.r, glow.g, glow.b, 0.45f});
         s.RoundedRect({-0.1f, kHiltTop}, {0.1f, kBladeTop - 0.08f}, 0.1f, Color{0.97f, 0.99f, 1, 1});
@@ -219,7 +204,7 @@ const engine::Sprite* SaberSprite(bool right) {
 
 const engine::Sprite* LowerBladeSprite(bool right) {
     return WeaponSprite(Sided("lightsaber_double", right), [=] {
-        const Color glow = SideGlow(right);
+        const Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.RoundedRect({-0.2f, kLowerTip}, {0.2f, kHiltBottom}, 0.2f, Color{glow.r, glow.g, glow.b, 0.45f});
         s.RoundedRect({-0.1f, kLowerTip + 0.08f}, {0.1f, kHiltBottom}, 0.1f, Color{0.97f, 0.99f, 1, 1});
@@ -273,7 +258,7 @@ const engine::Sprite* PunchSprite(float size) {
 GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string& name, Vec2 size,
                        Vec2 offset, float damage, const engine::Sprite* sprite, Vec2 spriteAt, float speed,
                        float steps) {
-    const WeaponTuning& frame = LoadWeaponTuning();
+    const WeaponTuning& frame = kWeaponTuningFile.Load();
     GameObject* go = b.scene.CreateObject(name, &pool.transform());
     go->SetTag(duel::tag::kWeapon);
     go->SetLayer(WeaponLayer(b.right));
@@ -297,7 +282,7 @@ GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string
 // ---- the scythe ----
 
 GameObject* BuildFaux(const WeaponBuild& b) {
-    const ScytheSaberTuning& t = LoadScytheSaberTuning();
+    const ScytheSaberTuning& t = kScytheSaberTuningFile.Load();
     const bool quyKiem = b.row.id == 43;
     const float length = std::max(t.scytheLength, 0.3f);
     const float blade = std::max(t.scytheBlade, 0.1f);
@@ -369,7 +354,7 @@ GameObject* BuildFaux(const WeaponBuild& b) {
 // ---- the light saber ----
 
 GameObject* BuildLightsab(const WeaponBuild& b) {
-    const ScytheSaberTuning& t = LoadScytheSaberTuning();
+    const ScytheSaberTuning& t = kScytheSaberTuningFile.Load();
     const float scale = std::clamp(t.saberScale, 0.05f, 2.0f);
     const WeaponObjectNames names = WeaponNames(b.row, b.right);
     const float mirror = b.right ? -1.0f : 1.0f;

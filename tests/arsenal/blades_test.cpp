@@ -149,9 +149,9 @@ TEST_F(BladeDuel, BladeTunablesAssetIsComplete) {
     std::optional<std::string> text = engine::ReadAsset("weapons_blades.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    ParseBladeTuning(*text, &problems);
+    kBladeTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, WriteBladeTuning(ParseBladeTuning(*text)));
+    EXPECT_EQ(*text, kBladeTuningFile.Write(kBladeTuningFile.Parse(*text)));
 }
 
 // ---- katana ----
@@ -397,7 +397,7 @@ TEST_F(BladeDuel, SliceJumpKeepsTheFightersCollidersOffFor14StepsAndGathersItBey
         if (step == teleportKnife::kEndsAt) {
             EXPECT_FALSE(slice->activeSelf());
             EXPECT_EQ(jump->time, 0);
-            EXPECT_NEAR(torso->velocity().y, LoadBladeTuning().yVeloce / 1.1f, 0.6f);
+            EXPECT_NEAR(torso->velocity().y, kBladeTuningFile.Load().yVeloce / 1.1f, 0.6f);
         }
         ASSERT_TRUE(AllBodiesFinite()) << step;
     }
@@ -427,7 +427,7 @@ TEST_F(BladeDuel, KnockBackFieldIsSetAtCreationAndPushesOnlyTheOtherSide) {
         EXPECT_FLOAT_EQ(knife->KnockBackTaille->radius(), Knife::kKnockBackRadius);
         EXPECT_TRUE(knife->KnockBack->Affects(right ? duel::kLayerLeftBody : duel::kLayerRightBody));
         EXPECT_FALSE(knife->KnockBack->Affects(right ? duel::kLayerRightBody : duel::kLayerLeftBody));
-        EXPECT_EQ(knife->KnockBack->enabled(), LoadBladeTuning().knockBackOn > 0.5f);
+        EXPECT_EQ(knife->KnockBack->enabled(), kBladeTuningFile.Load().knockBackOn > 0.5f);
         EXPECT_EQ(knife->rb.Get(), nullptr);  // the knife pushes no body toward the aim
     }
 }

@@ -508,17 +508,17 @@ TEST(GaugeMeleeTuning, AssetHoldsEveryTunableWithItsDefault) {
     const std::optional<std::string> text = engine::ReadAsset("weapons_gauge_melee.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    ParseGaugeMeleeTuning(*text, &problems);
+    kGaugeMeleeTuningFile.Parse(*text, &problems);
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << all;
-    EXPECT_EQ(WriteGaugeMeleeTuning(GaugeMeleeTuning{}), *text);
+    EXPECT_EQ(kGaugeMeleeTuningFile.Write(GaugeMeleeTuning{}), *text);
 }
 
 TEST(GaugeMeleeTuning, DamagedEntryKeepsItsDefaultAndIsReported) {
     std::vector<std::string> problems;
     const GaugeMeleeTuning t =
-        ParseGaugeMeleeTuning(R"({"sword": {"speed2": {"value": "fast"}, "lenght": 2}})", &problems);
+        kGaugeMeleeTuningFile.Parse(R"({"sword": {"speed2": {"value": "fast"}, "lenght": 2}})", &problems);
     EXPECT_FLOAT_EQ(t.swordSpeed2, GaugeMeleeTuning{}.swordSpeed2);
     bool speed = false, typo = false;
     for (const std::string& p : problems) {

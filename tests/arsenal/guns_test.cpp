@@ -407,9 +407,9 @@ TEST(GunTunables, AssetHoldsEveryTunableWithItsDefault) {
     const std::optional<std::string> text = engine::ReadAsset("weapons_guns.json");
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> problems;
-    ParseGunTuning(*text, &problems);
+    kGunTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, WriteGunTuning(GunTuning{}));
+    EXPECT_EQ(*text, kGunTuningFile.Write(GunTuning{}));
 }
 
 // ---- computer against computer ----

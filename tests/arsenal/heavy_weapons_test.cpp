@@ -478,15 +478,15 @@ TEST(HeavyTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
     std::optional<std::string> text = engine::ReadAsset("weapons_heavy.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    HeavyTuning t = ParseHeavyTuning(*text, &problems);
+    HeavyTuning t = kHeavyTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(WriteHeavyTuning(t), *text);
+    EXPECT_EQ(kHeavyTuningFile.Write(t), *text);
 }
 
 TEST(HeavyTuning, DamagedEntriesKeepTheirDefaults) {
     std::vector<std::string> problems;
     HeavyTuning t =
-        ParseHeavyTuning(R"({"lance": {"anchorSpeed": {"value": "fast"}}, "staff": 3})", &problems);
+        kHeavyTuningFile.Parse(R"({"lance": {"anchorSpeed": {"value": "fast"}}, "staff": 3})", &problems);
     EXPECT_FLOAT_EQ(t.lanceAnchorSpeed, HeavyTuning{}.lanceAnchorSpeed);
     EXPECT_FLOAT_EQ(t.staffLength, HeavyTuning{}.staffLength);
     EXPECT_FALSE(problems.empty());

@@ -166,11 +166,12 @@ TEST(WeaponTable, EveryRowNamesAShippedTunablesFile) {
                                            "weapons_heavy.json", "weapons_scythe_saber.json"};
     for (const WeaponEntry& e : WeaponEntries()) {
         ASSERT_NE(e.family, nullptr) << e.row.id;
-        EXPECT_TRUE(shipped.count(e.family->tuningFile)) << e.row.id << " " << e.family->tuningFile;
+        ASSERT_NE(e.family->tuning, nullptr) << e.row.id;
+        EXPECT_TRUE(shipped.count(e.family->tuning->asset)) << e.row.id << " " << e.family->tuning->asset;
     }
-    EXPECT_STREQ(FindWeaponEntry(7)->family->tuningFile, "weapons.json");
-    EXPECT_STREQ(FindWeaponEntry(31)->family->tuningFile, "weapons_guns.json");
-    EXPECT_STREQ(FindWeaponEntry(45)->family->tuningFile, "weapons_blades.json");
+    EXPECT_STREQ(FindWeaponEntry(7)->family->tuning->asset, "weapons.json");
+    EXPECT_STREQ(FindWeaponEntry(31)->family->tuning->asset, "weapons_guns.json");
+    EXPECT_STREQ(FindWeaponEntry(45)->family->tuning->asset, "weapons_blades.json");
 }
 
 // The duel sees the table through its catalogue: the template names the prefabs are registered under, the
