@@ -41,27 +41,14 @@ void katana::FixedUpdate() {
     ReadAim();
     KeepPower();
     UpdateFlick(Cooldown <= 0);
-    if (FireCooldown > 0) {
-        const int32_t was = FireCooldown--;
-        if (was == kBurstEndsAt && burning_) {
-            burning_ = false;
-            maniment /= kHandling;
-            if (fire) fire->SetActive(false);
-        }
-    }
+    burst_.Step(*this, FireCooldown, fire.Get());
     if (InlineSpecialAllowed()) FireBurst();
 }
 
 void katana::FireBurst() {
-    PlayOnce(PowerAbility);
-    directionChosen = false;
-    Cooldown = kReadyAfter;
-    if (fire) fire->SetActive(true);
-    FireCooldown = kBurstSteps;
     // A burst called again while one burns (the button is not gated by the weapon) renews it without
-    // multiplying once more: the handling is divided only once at its end.
-    if (!burning_) maniment *= kHandling;
-    burning_ = true;
+    // multiplying once more.
+    burst_.Fire(*this, FireCooldown, fire.Get());
 }
 
 void katana::DoAttack() {

@@ -157,7 +157,7 @@ void ChainSaw::OnDashEnded() {
 
 void FireBlade2::Start() {
     BindFrame();
-    restingManiment_ = maniment;
+    burn_.SetResting(maniment);
 }
 
 void FireBlade2::FixedUpdate() {
@@ -168,25 +168,12 @@ void FireBlade2::FixedUpdate() {
     ReadAim();
     KeepPower();
     UpdateFlick(Cooldown <= 0);
-    if (FireCooldown > 0) {
-        --FireCooldown;
-        if (FireCooldown == kBurnEndsAt) {
-            maniment = restingManiment_;
-            Show(fxSkill, false);
-        }
-    }
+    burn_.Step(*this, FireCooldown, fxSkill.Get());
     if (InlineSpecialAllowed()) Burn();
 }
 
 void FireBlade2::Burn() {
-    // Outside a burn the present swing is the resting one (a scene or a test may have changed it since).
-    if (!Burning()) restingManiment_ = maniment;
-    PlayOnce(PowerAbility);
-    Show(fxSkill, true);
-    directionChosen = false;
-    Cooldown = kRecoverSteps;
-    FireCooldown = kBurnSteps;
-    maniment = restingManiment_ * kBurnSwing;
+    burn_.Fire(*this, FireCooldown, fxSkill.Get());
 }
 
 void FireBlade2::DoAttack() {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/swing_burst.h"
 #include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/core/math.h"
@@ -133,12 +134,12 @@ public:
     void DoAttack() override;  // the burn, with no readiness check
 
     void Burn();
-    bool Burning() const { return FireCooldown > kBurnEndsAt; }
+    bool Burning() const { return burn_.Burning(FireCooldown); }
     // The swing strength outside a burn.
-    float RestingManiment() const { return restingManiment_; }
+    float RestingManiment() const { return burn_.Resting(); }
 
 private:
-    float restingManiment_ = 0;
+    SwingBurst burn_{{kBurnSteps, kBurnEndsAt, kRecoverSteps, kBurnSwing}};
 };
 
 // The table's factories: the sword, the hammer (on its main object only), the chainsaw, and the fire blade
