@@ -18,9 +18,7 @@
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "content/weapon_table.h"
-#include "duel/barre.h"
 #include "duel/collision_weapon.h"
-#include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "duel/weapon_catalog.h"
@@ -42,33 +40,7 @@ namespace content {
 
 namespace {
 
-constexpr const char* kSheet = "weapons";
 constexpr int kMaxArrows = 32;
-
-}  // namespace
-
-const WeaponClips& Clips() {
-    // The draw is a creak rising in pitch; clashes ring, hits thud.
-    using sound::kPlain;
-    static const WeaponClips clips{WeaponClip(kPlain, {"bow_draw", 180, 0.28f, 0.35f, 240}),
-                                   WeaponClip(kPlain, {"bow_clash1", 1900, 0.1f, 0.5f, 0}),
-                                   WeaponClip(kPlain, {"bow_clash2", 2200, 0.09f, 0.5f, 0}),
-                                   WeaponClip(kPlain, {"bow_clash3", 1600, 0.12f, 0.5f, 0}),
-                                   WeaponClip(kPlain, {"arrow_hit1", 150, 0.1f, 0.4f, 0}),
-                                   WeaponClip(kPlain, {"arrow_hit2", 180, 0.09f, 0.4f, 0}),
-                                   WeaponClip(kPlain, {"arrow_hit3", 120, 0.12f, 0.4f, 0})};
-    return clips;
-}
-
-// ---- sprites ----
-
-const engine::Sprite* WeaponSprite(const std::string& name, const std::function<engine::Shape()>& make) {
-    if (engine::Sprites::Sheet(kSheet).Has(name))
-        return engine::Sprites::Find(std::string(kSheet) + "/" + name);
-    return engine::Sprites::Register(kSheet, name, make());
-}
-
-namespace {
 
 // The limbs: a curve through both tips and the bow's middle pushed forward by `depth`.
 std::vector<Vec2> LimbCurve(float length, float depth) {
@@ -114,67 +86,6 @@ const engine::Sprite* ImpactSprite() {
     });
 }
 
-}  // namespace
-
-// ---- wiring ----
-
-// A descendant by name (part names such as "bras 3" repeat on both fighters, so look under this one).
-GameObject* DescendantNamed(GameObject& root, const std::string& name) {
-    for (engine::Transform* child : root.transform().children()) {
-        if (child->gameObject().name() == name) return &child->gameObject();
-        if (GameObject* found = DescendantNamed(child->gameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
-// What a weapon of one side hits: the other fighter's bar and torso.
-Opponent OpponentOf(engine::Scene& scene, bool right) {
-    Opponent o;
-    GameObject* other = scene.Find(right ? duel::name::kLeftFighter : duel::name::kRightFighter, true);
-    if (!other) return o;
-    if (GameObject* hand = DescendantNamed(*other, right ? duel::name::kLeftHand : duel::name::kRightHand))
-        if (auto* pd = hand->GetComponent<PlayerDirection>()) o.bar = pd->m_HP.Get();
-    if (GameObject* torso = DescendantNamed(*other, right ? duel::name::kLeftTorso : duel::name::kRightTorso))
-        o.torso = torso->GetComponent<engine::Rigidbody2D>();
-    return o;
-}
-
-// The team a side's weapons fight for: in a two-player survival match the right player joins the left team
-// (its body was moved there when the scene was set up, before any weapon was built), so its weapons are
-// built on the left team's layer and count hits on the enemies' bodies.
-bool OnRightTeam(bool right) {
-    const GameManager* carrier = GameManager::instance.Get();
-    return right && !(carrier && carrier->TwoPlayerSurvival);
-}
-
-int WeaponLayer(bool right) {
-    return OnRightTeam(right) ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon;
-}
-
-void SetUpHit(CollisionWeapon& hit, bool right, float damage, const WeaponTuning& t, GameObject* hand,
-              const Opponent& opponent, bool onlyEnemy) {
-    hit.BlueObject = !OnRightTeam(right);
-    hit.RedObject = OnRightTeam(right);
-    hit.AttackOnlyEnnemy = onlyEnemy;
-    hit.DAMAGE = damage;
-    hit.chocpowerWeapon = t.chocpowerWeapon;
-    hit.chocpowerTete = t.chocpowerTete;
-    hit.chocpowerMember = t.chocpowerMember;
-    hit.chocpowerSmallMember = t.chocpowerSmallMember;
-    hit.PlayerBout = hand;
-    hit.AutreJoueur = opponent.bar;
-    hit.CorpsDeAutreStick = opponent.torso;
-    const WeaponClips& c = Clips();
-    hit.CoupArme = c.clash1;
-    hit.CoupArme2 = c.clash2;
-    hit.CoupArme3 = c.clash3;
-    hit.CoupPikkoran1 = c.hit1;
-    hit.CoupPikkoran2 = c.hit2;
-    hit.CoupPikkoran3 = c.hit3;
-}
-
-namespace {
-
 // The bow's arrows: inactive shot bodies at the scene's root, each with its impact effect.
 std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool right, const WeaponTuning& t,
                                                     GameObject* hand, const Opponent& opponent) {
@@ -217,18 +128,11 @@ std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool r
 
 }  // namespace
 
-GameObject* EmptyAt(engine::Scene& scene, GameObject& parent, const std::string& name, Vec2 local) {
-    GameObject* go = scene.CreateObject(name, &parent.transform());
-    go->transform().SetLocalPosition({local.x, local.y, 0});
-    return go;
-}
-
 // The bow (or a stand-in bow) of one side, with its pool.
 GameObject* BuildBow(const WeaponBuild& b) {
     engine::Scene& scene = b.scene;
     GameObject& fighter = b.fighter;
     GameObject& hand = b.hand;
-    const WeaponRow& row = b.row;
     const bool right = b.right;
     const WeaponTuning& t = kWeaponTuningFile.Load();
     HeldWeaponDef def = DefaultHeldWeaponDef();
@@ -259,11 +163,8 @@ GameObject* BuildBow(const WeaponBuild& b) {
 
     const Opponent opponent = OpponentOf(scene, right);
 
-    Arc* arc = dynamic_cast<Arc*>(WeaponFactory(row)(*bow, row, 0));
-    if (!arc) {
-        engine::log::Error(std::string("weapon ") + row.object + ": its class needs a template of its own");
-        return bow;
-    }
+    Arc* arc = AddBehaviour<Arc>(b, *bow);
+    if (!arc) return bow;
     arc->PlayerOneOrTwo = right;
     arc->maniment = t.maniment;
     arc->gunsprite = sprite;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "arsenal/weapon_frame.h"
 #include "arsenal/weapon_palette.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/synth.h"
@@ -153,6 +154,17 @@ struct HeldWeapon {
     CollisionWeapon* hit = nullptr;
 };
 HeldWeapon HoldOnHand(const WeaponBuild& b, const HeldWeaponDef& def);
+
+// Sets the row's behaviour on one of the weapon's objects (`objectIndex` 0 for the main one) and returns it
+// as the class the template wires; null, with the fault logged, when the row gives another class.
+WeaponFrame* AddRowBehaviour(const WeaponBuild& b, engine::GameObject& object, int objectIndex);
+void LogUnexpectedClass(const WeaponBuild& b, const engine::GameObject& object);
+template <class W>
+W* AddBehaviour(const WeaponBuild& b, engine::GameObject& object, int objectIndex = 0) {
+    W* w = dynamic_cast<W*>(AddRowBehaviour(b, object, objectIndex));
+    if (!w) LogUnexpectedClass(b, object);
+    return w;
+}
 
 // The bow, also the template of every id whose class is not written yet (content/prefab_weapons.cpp).
 engine::GameObject* BuildBow(const WeaponBuild& b);

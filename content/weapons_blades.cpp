@@ -261,14 +261,6 @@ GameObject* Part(const WeaponBuild& b, GameObject& parent, const std::string& na
     return p;
 }
 
-template <class T>
-T* Behaviour(const WeaponBuild& b, GameObject& object) {
-    T* w = dynamic_cast<T*>(WeaponFactory(b.row)(object, b.row, 0));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": the blade template got another class");
-    return w;
-}
-
 // ---- katana (14) and the heavenly sword (45) ----
 
 GameObject* KatanaTemplate(const WeaponBuild& b) {
@@ -296,7 +288,7 @@ GameObject* KatanaTemplate(const WeaponBuild& b) {
     fire->transform().SetLocalPosition({0, t.katanaLength * 0.55f, 0});
     fire->SetActive(false);
 
-    katana* k = Behaviour<katana>(b, *h.object);
+    katana* k = AddBehaviour<katana>(b, *h.object);
     if (!k) return h.object;
     k->PlayerOneOrTwo = b.right;
     k->maniment = t.katanaManiment;
@@ -345,7 +337,7 @@ GameObject* SawTemplate(const WeaponBuild& b) {
     GameObject* glow = Part(b, *h.object, "skillEffect", {0, t.sawLength * 0.6f});
     DrawWith(*glow, GlowSprite(), b.right, 9);
 
-    SCi* saw = Behaviour<SCi>(b, *h.object);
+    SCi* saw = AddBehaviour<SCi>(b, *h.object);
     if (!saw) return h.object;
     saw->PlayerOneOrTwo = b.right;
     saw->maniment = t.sawManiment;
@@ -413,7 +405,7 @@ GameObject* KnifeTemplate(const WeaponBuild& b) {
     effect->looping = false;
     effect->playOnAwake = false;
 
-    Knife* knife = Behaviour<Knife>(b, *h.object);
+    Knife* knife = AddBehaviour<Knife>(b, *h.object);
     if (!knife) return h.object;
     knife->PlayerOneOrTwo = b.right;
     knife->PowerAbility = Sounds().slice;

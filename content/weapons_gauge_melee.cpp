@@ -236,15 +236,6 @@ void SetUpGauge(const WeaponBuild& b, GaugeWeapon& w, engine::Rigidbody2D& body,
     w.Jambe2 = DescendantNamed(b.fighter, "jambe 2");
 }
 
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
-    WeaponClassFactory make = WeaponFactory(b.row);
-    W* w = dynamic_cast<W*>(make(object, b.row, objectIndex));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
-}
-
 }  // namespace
 
 GameObject* BuildSword(const WeaponBuild& b) {
@@ -255,7 +246,8 @@ GameObject* BuildSword(const WeaponBuild& b) {
                         t.swordDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, width * 1.4f});
     GameObject* trail = Effect(b, *p.object, "skillEffect", TrailSprite(length), {length * 0.1f, 0}, 9);
-    if (auto* sword = MakeFor<Sword>(b, *p.object, 0)) SetUpGauge(b, *sword, *p.body, t.swordSpeed2, trail);
+    if (auto* sword = AddBehaviour<Sword>(b, *p.object, 0))
+        SetUpGauge(b, *sword, *p.body, t.swordSpeed2, trail);
     return p.object;
 }
 
@@ -276,7 +268,7 @@ GameObject* BuildHammer(const WeaponBuild& b) {
     GameObject* field = EmptyAt(b.scene, *p.object, second.empty() ? "KnockBack" : second, {0, 0});
     field->SetTag(duel::tag::kWeapon);
     field->SetLayer(WeaponLayer(b.right));
-    if (auto* hammer = MakeFor<Hammer>(b, *p.object, 0)) {
+    if (auto* hammer = AddBehaviour<Hammer>(b, *p.object, 0)) {
         SetUpGauge(b, *hammer, *p.body, t.hammerSpeed2, shock);
         hammer->maniment = t.hammerManiment;
         KnockBackField(b, *hammer, *field);
@@ -303,7 +295,7 @@ GameObject* BuildChainSaw(const WeaponBuild& b) {
     still->SetActive(true);
     GameObject* running = Effect(b, *p.object, "ulti", ChainSprite(length, width, true), {0, 0}, 12);
     GameObject* trail = Effect(b, *p.object, "skillEffect", TrailSprite(length), {length * 0.1f, 0}, 9);
-    if (auto* saw = MakeFor<ChainSaw>(b, *p.object, 0)) {
+    if (auto* saw = AddBehaviour<ChainSaw>(b, *p.object, 0)) {
         SetUpGauge(b, *saw, *p.body, t.sawSpeed2, trail);
         saw->box = bar;
         saw->normal = still;
@@ -324,7 +316,7 @@ GameObject* BuildFireBlade(const WeaponBuild& b) {
     GameObject* fieldObject = EmptyAt(b.scene, *main.object, "KnockBack", {length * 0.2f, 0});
     fieldObject->SetTag(duel::tag::kWeapon);
     fieldObject->SetLayer(WeaponLayer(b.right));
-    if (auto* blade = MakeFor<FireBlade>(b, *main.object, 0)) {
+    if (auto* blade = AddBehaviour<FireBlade>(b, *main.object, 0)) {
         SetUpGauge(b, *blade, *main.body, t.fireSpeed2, flames);
         blade->maniment = t.fireManiment;
         KnockBackField(b, *blade, *fieldObject);
@@ -335,7 +327,7 @@ GameObject* BuildFireBlade(const WeaponBuild& b) {
                            FireBladeSprite(length, true, b.right), t.twinDamage);
     twin.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, 0.18f});
     GameObject* burn = Effect(b, *twin.object, "fxSkill", FlameSprite(length), {0, 0}, 12);
-    if (auto* second = MakeFor<FireBlade2>(b, *twin.object, 1)) {
+    if (auto* second = AddBehaviour<FireBlade2>(b, *twin.object, 1)) {
         second->PlayerOneOrTwo = b.right;
         second->maniment = t.twinManiment;
         second->PowerAbility = DashClip();

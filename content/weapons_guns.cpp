@@ -285,11 +285,8 @@ MagazineGun* GunBody(const WeaponBuild& b, Kind kind, GameObject*& out) {
     out = gun;
     const Opponent opponent = OpponentOf(b.scene, b.right);
 
-    auto* weapon = dynamic_cast<MagazineGun*>(WeaponFactory(b.row)(*gun, b.row, 0));
-    if (!weapon) {
-        engine::log::Error(std::string("weapon ") + b.row.object + ": its row names no gun class");
-        return nullptr;
-    }
+    auto* weapon = AddBehaviour<MagazineGun>(b, *gun);
+    if (!weapon) return nullptr;
     weapon->PlayerOneOrTwo = b.right;
     weapon->maniment = t.maniment;
     weapon->gunsprite = held.sprite;

@@ -168,14 +168,6 @@ Piece HeldPiece(const WeaponBuild& b, float reach, bool alongY, float mass, cons
     return Piece{held.object, held.body, held.sprite, held.hinge};
 }
 
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object) {
-    W* w = dynamic_cast<W*>(WeaponFactory(b.row)(object, b.row, 0));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
-}
-
 // The values every heavy weapon reads from its scene object: its side, its facing for a special given before
 // any aim (`facing` in its own axes), and its sprite.
 void SetUpHeavy(const WeaponBuild& b, HeavyWeapon& w, const Piece& p, Vec2 facing) {
@@ -231,7 +223,7 @@ GameObject* BuildLance(const WeaponBuild& b) {
     auto* gemSprite = gem->AddComponent<engine::SpriteRenderer>();
     gemSprite->sprite = GemSprite();
     gemSprite->sortingOrder = 12;
-    if (auto* lance = MakeFor<Lance>(b, *p.object)) {
+    if (auto* lance = AddBehaviour<Lance>(b, *p.object)) {
         SetUpHeavy(b, *lance, p, {0, -1});
         lance->speed = t.lanceSpeed;
         lance->JointManche = p.hinge;
@@ -251,7 +243,7 @@ GameObject* BuildBusterSword(const WeaponBuild& b) {
     Piece p = HeldPiece(b, length * 0.4f, false, t.busterMass, BusterSprite(length, width, b.right),
                         t.busterDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, width});
-    if (auto* sword = MakeFor<BusterSword>(b, *p.object)) {
+    if (auto* sword = AddBehaviour<BusterSword>(b, *p.object)) {
         SetUpHeavy(b, *sword, p, {1, 0});
         SetUpArm(b, *sword);
         sword->maniment = t.busterManiment;
@@ -267,7 +259,7 @@ GameObject* BuildGayNhuY(const WeaponBuild& b) {
     // Held a third of the way along, the long end forward.
     Piece p = HeldPiece(b, length * 0.2f, false, t.staffMass, StaffSprite(length, b.right), t.staffDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, 0.13f});
-    if (auto* staff = MakeFor<GayNhuY>(b, *p.object)) {
+    if (auto* staff = AddBehaviour<GayNhuY>(b, *p.object)) {
         SetUpHeavy(b, *staff, p, {1, 0});
         SetUpArm(b, *staff);
         staff->PowerAbility = Sounds().grow;
@@ -280,7 +272,7 @@ GameObject* BuildBouclier(const WeaponBuild& b) {
     const float size = std::max(t.shieldSize, 0.2f);
     Piece p = HeldPiece(b, size * 0.4f, false, t.shieldMass, ShieldSprite(size, b.right), t.shieldDamage);
     p.object->AddComponent<engine::CircleCollider2D>()->SetRadius(size * 0.5f);
-    if (auto* shield = MakeFor<Bouclier>(b, *p.object)) {
+    if (auto* shield = AddBehaviour<Bouclier>(b, *p.object)) {
         SetUpHeavy(b, *shield, p, {1, 0});
         SetUpArm(b, *shield);
         shield->maniment = t.shieldManiment;

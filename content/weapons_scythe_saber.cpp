@@ -115,14 +115,6 @@ PlayerDirection* ControllerOf(engine::Scene& scene, bool right) {
     return hand ? hand->GetComponent<PlayerDirection>() : nullptr;
 }
 
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
-    W* w = dynamic_cast<W*>(WeaponFactory(b.row)(object, b.row, objectIndex));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
-}
-
 // ---- scythe sprites: the shaft along +y from -length/2, the blade out along +x at the top ----
 
 const engine::Sprite* ScytheSprite(float length, float blade, bool quyKiem) {
@@ -320,7 +312,7 @@ GameObject* BuildFaux(const WeaponBuild& b) {
         .SetLocalScale({Faux::kFieldRadius, Faux::kFieldRadius, 1});
     field->SetActive(false);
 
-    Faux* scythe = MakeFor<Faux>(b, *h.object, 0);
+    Faux* scythe = AddBehaviour<Faux>(b, *h.object, 0);
     if (!scythe) return h.object;
     scythe->PlayerOneOrTwo = b.right;
     scythe->isBlue = !b.right;
@@ -402,7 +394,7 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
         w.positionCenter = EmptyAt(b.scene, object, "positionCenter", {0, 0});
         w.positionDirection = EmptyAt(b.scene, object, "positionDirection", {0, 1});
     };
-    if (lightsab* w = MakeFor<lightsab>(b, *main.object, 0)) {
+    if (lightsab* w = AddBehaviour<lightsab>(b, *main.object, 0)) {
         common(*w, *main.object);
         w->AutreSabre = second.object;
         w->doubleSabreApp = lower;
@@ -413,7 +405,7 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
         w->PowerAbilityElectric = Sounds().electric;
         w->PowerAbilityForcePunch = Sounds().punch;
     }
-    if (lightsab* w = MakeFor<lightsab>(b, *second.object, 1)) common(*w, *second.object);
+    if (lightsab* w = AddBehaviour<lightsab>(b, *second.object, 1)) common(*w, *second.object);
     return main.object;
 }
 

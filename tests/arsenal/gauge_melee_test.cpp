@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "content/prefab_fighter.h"
+#include "content/weapon_table.h"
 #include "duel/balance.h"
 #include "duel/game_manager.h"
 #include "duel/player_direction.h"
@@ -85,11 +86,11 @@ TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) 
     for (bool right : {false, true}) {
         GameObject* main = right ? choose_->rightMain.Get() : choose_->leftMain.Get();
         ASSERT_NE(main, nullptr) << c.id << (right ? " right" : " left");
-        EXPECT_EQ(main->name(), WeaponNames(*FindWeaponRow(c.id), right).main);
+        EXPECT_EQ(main->name(), WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
         auto* gauge = main->GetComponent<GaugeWeapon>();
         ASSERT_NE(gauge, nullptr);
         EXPECT_EQ(gauge->PlayerOneOrTwo, right);
-        EXPECT_EQ(FindWeaponRow(c.id)->className, std::string(c.className));
+        EXPECT_EQ(content::FindWeaponEntry(c.id)->row.className, std::string(c.className));
         GameObject* hand = engine::FindObject(right ? "bout2" : "bout", true);
         auto* hinge = main->GetComponent<engine::HingeJoint2D>();
         ASSERT_NE(hinge, nullptr);
@@ -127,7 +128,7 @@ TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) 
     } else {
         EXPECT_EQ(button->scriptWeapon2.Get(), nullptr);
     }
-    EXPECT_FALSE(WeaponFallsBackToBow(*FindWeaponRow(c.id)));
+    EXPECT_FALSE(WeaponFallsBackToBow(content::FindWeaponEntry(c.id)->row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeBuilt,

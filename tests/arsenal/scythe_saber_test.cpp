@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
 #include "content/prefab_fighter.h"
 #include "duel/barre.h"
 #include "duel/collision_weapon.h"
