@@ -11,6 +11,7 @@
 
 #include "arsenal/bow.h"
 #include "arsenal/weapon_row.h"
+#include "content/prefab_weapons.h"
 #include "duel/weapon_catalog.h"
 
 namespace {
@@ -189,6 +190,24 @@ TEST(WeaponCatalog, GivesTheTemplateAndSecondObjectOfEachSide) {
     EXPECT_EQ(catalog.Names(2, true).second, "Marteau2");
     EXPECT_EQ(catalog.Names(34, false).templateName, "weapon FireBlade1 (1)");
     EXPECT_EQ(catalog.Names(34, false).second, "FireBlade1 (0)");
+}
+
+}  // namespace
+
+namespace {
+
+// Registering the weapon templates installs the catalogue, and the duel finds every template under the name
+// the catalogue gives it: two per id, one per side.
+TEST(WeaponCatalog, RegisteringTheTemplatesInstallsItUnderTheirNames) {
+    const auto prefabs = content::WeaponPrefabs();
+    ASSERT_EQ(duel::GetWeaponCatalog(), &content::GameWeaponCatalog());
+    std::set<std::string> names;
+    for (const auto& [name, build] : prefabs) names.insert(name);
+    EXPECT_EQ(names.size(), static_cast<size_t>(90));
+    for (int id = 1; id <= 45; ++id)
+        for (bool right : {false, true})
+            EXPECT_TRUE(names.count(duel::GetWeaponCatalog()->Names(id, right).templateName)) << id << right;
+    EXPECT_TRUE(names.count("weapon ThienDinhKiem2"));
 }
 
 }  // namespace
