@@ -111,6 +111,15 @@ constexpr bool VariantsOnTheirClass() {
 }
 static_assert(VariantsOnTheirClass(), "a weapon row's variant belongs to another class");
 
+// Two rows naming the same objects would switch on each other's weapon.
+constexpr bool ObjectNamesUnique() {
+    for (std::size_t i = 0; i < std::size(kTable); ++i)
+        for (std::size_t j = i + 1; j < std::size(kTable); ++j)
+            if (std::string_view(kTable[i].row.object) == kTable[j].row.object) return false;
+    return true;
+}
+static_assert(ObjectNamesUnique(), "two weapon rows name the same object");
+
 constexpr bool EveryRowHasAFamily() {
     for (const WeaponEntry& e : kTable)
         if (!e.family || !e.family->tuning) return false;
