@@ -32,12 +32,15 @@ enum class WeaponObjects {
     Array,   // an array of two objects: "<name>1 (0)", "<name>1 (1)" left, "<name>2 (0)", "<name>2 (1)" right
 };
 
-// A flag of its class that a row sets on its objects: another weapon served by the same class.
+// Another weapon served by the same class: a flag of the class that the row sets on its objects, or only
+// another look of the template.
 enum class WeaponVariant : std::uint8_t {
     None,
-    ArmBlade,  // the gun's `isArmBlade`: the arm blade fights with the gun's class
-    Xien,      // the boomerang's `isXien`
-    QuyKiem,   // the scythe's `isQuyKiem`
+    ArmBlade,       // the gun's `isArmBlade`: the arm blade fights with the gun's class
+    Xien,           // the boomerang's `isXien`
+    QuyKiem,        // the scythe's `isQuyKiem`
+    HeavenlySword,  // the katana drawn as the heavenly sword
+    Wheel,          // the saw as a toothed wheel on a rod
 };
 
 // The class a variant belongs to (a row with a variant of another class is a build error of the table).
@@ -51,6 +54,10 @@ constexpr std::string_view VariantClass(WeaponVariant v) {
             return "Boomerang";
         case WeaponVariant::QuyKiem:
             return "Faux";
+        case WeaponVariant::HeavenlySword:
+            return "katana";
+        case WeaponVariant::Wheel:
+            return "SCi";
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The pieces every weapon template is built from, shared by the weapon families' builders: the clash and hit
-// sounds, the weapons' sprite sheet, the wiring of a weapon's hit to the opponent, the side's team and layer,
-// and small object helpers. A family's builder is named for its ids in content/weapon_table.cpp.
+// The pieces every weapon template is built from, shared by the weapon families' builders: the sound
+// envelopes and the clash and hit sounds, the weapons' sprite sheet, the wiring of a weapon's hit to the
+// opponent, the side's team and layer, the weapon held on the hand, and small object helpers. A family's
+// builder is named for its ids in content/weapon_table.cpp.
 
 #include <cstdint>
 #include <functional>

@@ -69,7 +69,7 @@ constexpr WeaponEntry kTable[] = {
     {{32, "Megaman", "Megaman", Single, false, V::None, nullptr, nullptr, nullptr}, nullptr, &kBow},
     {{33, "EnergyBlade", "EnergyBlade", Single, false, V::None, nullptr, nullptr, nullptr}, nullptr, &kBow},
     {{34, "FireBlade", "FireBlade", Array, false, V::None, nullptr, nullptr, &MakeFireBlade}, &BuildFireBlade, &kGaugeMelee},
-    {{35, "BanhxePHL", "SCi", Pair, false, V::None, nullptr, nullptr, &MakeSaw}, &BuildSaw, &kBlades},
+    {{35, "BanhxePHL", "SCi", Pair, false, V::Wheel, nullptr, nullptr, &MakeSaw}, &BuildSaw, &kBlades},
     {{36, "GayNhuY", "GayNhuY", Single, false, V::None, nullptr, nullptr, &MakeGayNhuY}, &BuildGayNhuY, &kHeavy},
     {{37, "BusterSword", "BusterSword", Single, false, V::None, nullptr, nullptr, &MakeBusterSword}, &BuildBusterSword, &kHeavy},
     {{38, "ChainSaw", "ChainSaw", Single, false, V::None, nullptr, nullptr, &MakeChainSaw}, &BuildChainSaw, &kGaugeMelee},
@@ -79,7 +79,7 @@ constexpr WeaponEntry kTable[] = {
     {{42, "GunTeemo", "GunTeemo", Single, false, V::None, nullptr, nullptr, &MakeGunTeemo}, &BuildGunTeemo, &kGuns},
     {{43, "QuyKiemAAtrox", "Faux", Single, false, V::QuyKiem, nullptr, nullptr, &MakeFaux}, &BuildFaux, &kScytheSaber},
     {{44, "GunLeblanc", "GunLeblanc", Single, false, V::None, nullptr, nullptr, &MakeGunLeblanc}, &BuildGunLeblanc, &kGuns},
-    {{45, "ThienDinhKiem", "katana", Single, false, V::None, nullptr, nullptr, &MakeKatana}, &BuildKatana, &kBlades},
+    {{45, "ThienDinhKiem", "katana", Single, false, V::HeavenlySword, nullptr, nullptr, &MakeKatana}, &BuildKatana, &kBlades},
 };
 // clang-format on
 

@@ -266,7 +266,7 @@ GameObject* Part(const WeaponBuild& b, GameObject& parent, const std::string& na
 GameObject* KatanaTemplate(const WeaponBuild& b) {
     const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, t.katanaReach, t.katanaDamage);
-    const bool heavenly = b.row.id == 45;
+    const bool heavenly = b.row.variant == WeaponVariant::HeavenlySword;
     const float grip = 0.3f, blade = std::max(t.katanaLength - grip, kMinSize);
     auto* box = h.object->AddComponent<engine::BoxCollider2D>();
     box->SetSize({std::max(t.katanaWidth, kMinSize), blade});
@@ -304,7 +304,7 @@ GameObject* KatanaTemplate(const WeaponBuild& b) {
 GameObject* SawTemplate(const WeaponBuild& b) {
     const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, 0.12f, t.sawDamage);
-    const bool wheel = b.row.id == 35;
+    const bool wheel = b.row.variant == WeaponVariant::Wheel;
     // The main object only carries the body and the behaviour: everything that grows is a part of it, each
     // part's origin at the grip, so a doubled part still starts at the hand.
     GameObject* handle = Part(b, *h.object, wheel ? "Manche" : "Poignee");

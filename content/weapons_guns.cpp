@@ -63,10 +63,10 @@ const GunClips& Sounds() {
 
 enum class Kind { Pistol, ArmBlade, Leblanc, Teemo };
 
+// From the row's factory and variant, so a misspelt class cannot fall back to the pistol's looks.
 Kind KindOf(const WeaponRow& row) {
-    const std::string cls = row.className;
-    if (cls == "GunLeblanc") return Kind::Leblanc;
-    if (cls == "GunTeemo") return Kind::Teemo;
+    if (row.make == &MakeGunLeblanc) return Kind::Leblanc;
+    if (row.make == &MakeGunTeemo) return Kind::Teemo;
     return row.variant == WeaponVariant::ArmBlade ? Kind::ArmBlade : Kind::Pistol;
 }
 

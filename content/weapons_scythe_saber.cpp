@@ -275,7 +275,7 @@ GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string
 
 GameObject* BuildFaux(const WeaponBuild& b) {
     const ScytheSaberTuning& t = kScytheSaberTuningFile.Load();
-    const bool quyKiem = b.row.id == 43;
+    const bool quyKiem = b.row.variant == WeaponVariant::QuyKiem;
     const float length = std::max(t.scytheLength, 0.3f);
     const float blade = std::max(t.scytheBlade, 0.1f);
     // The shaft's middle half its length out from the hand.

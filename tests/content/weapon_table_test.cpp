@@ -155,8 +155,11 @@ TEST(WeaponTable, VariantsSitOnTheRowsThatNeedThem) {
     std::vector<std::pair<int, WeaponVariant>> variants;
     for (const WeaponEntry& e : WeaponEntries())
         if (e.row.variant != WeaponVariant::None) variants.emplace_back(e.row.id, e.row.variant);
-    const std::vector<std::pair<int, WeaponVariant>> expected = {
-        {31, WeaponVariant::ArmBlade}, {40, WeaponVariant::Xien}, {43, WeaponVariant::QuyKiem}};
+    const std::vector<std::pair<int, WeaponVariant>> expected = {{31, WeaponVariant::ArmBlade},
+                                                                 {35, WeaponVariant::Wheel},
+                                                                 {40, WeaponVariant::Xien},
+                                                                 {43, WeaponVariant::QuyKiem},
+                                                                 {45, WeaponVariant::HeavenlySword}};
     EXPECT_EQ(variants, expected);
 }
 
