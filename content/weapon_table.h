@@ -21,14 +21,16 @@ namespace content {
 
 // A family of weapons: the arsenal file pair of its classes, its templates' file, its tunables file.
 struct WeaponFamily {
+    constexpr WeaponFamily(const char* familyName, const TunablesFileInfo& file)
+        : name(familyName), tuning(&file) {}
     const char* name;                // "guns with a magazine"
-    const TunablesFileInfo* tuning;  // its tunables file under assets/ (the family's descriptor)
+    const TunablesFileInfo* tuning;  // its tunables file under assets/ (the family's descriptor), never null
 };
 
 struct WeaponEntry {
     WeaponRow row;  // what the behaviour classes see (id, objects, class, variant, pools, factory)
-    WeaponFamilyBuilder build;  // the template; null with a null factory: the stand-in bow's template
-    const WeaponFamily* family;
+    WeaponFamilyBuilder build;   // the template; null with a null factory: the stand-in bow's template
+    const WeaponFamily* family;  // never null
 };
 
 // The whole table, ordered by id (index = id - 1).
