@@ -9,15 +9,15 @@ void SwingBurst::Fire(WeaponFrame& weapon, int32_t& count, engine::GameObject* e
     weapon.PlayOnce(weapon.PowerAbility);
     if (effect) effect->SetActive(true);
     weapon.directionChosen = false;
-    weapon.Cooldown = spec_.recoverSteps;
-    count = spec_.steps;
-    weapon.maniment = resting_ * spec_.factor;
+    weapon.Cooldown = timing_.recoverSteps;
+    count = timing_.steps;
+    weapon.maniment = resting_ * timing_.factor;
 }
 
 void SwingBurst::Step(WeaponFrame& weapon, int32_t& count, engine::GameObject* effect) const {
     if (count <= 0) return;
     --count;
-    if (count == spec_.endsAt) {
+    if (count == timing_.endsAt) {
         weapon.maniment = resting_;
         if (effect) effect->SetActive(false);
     }

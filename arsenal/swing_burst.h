@@ -14,14 +14,14 @@ class WeaponFrame;
 
 class SwingBurst {
 public:
-    struct Spec {
+    struct Timing {
         int32_t steps;         // the count at the burst
         int32_t endsAt;        // the burst ends as the count falls to this
         int32_t recoverSteps;  // the weapon's Cooldown at the burst
         float factor;          // maniment multiplier while it burns
     };
 
-    explicit constexpr SwingBurst(Spec spec) : spec_(spec) {}
+    explicit constexpr SwingBurst(Timing timing) : timing_(timing) {}
 
     // Starts the burst, or renews one that burns: plays the weapon's sound, shows `effect` (may be null),
     // consumes the flick and restarts the weapon's Cooldown.
@@ -30,12 +30,12 @@ public:
     // reaches endsAt.
     void Step(WeaponFrame& weapon, int32_t& count, engine::GameObject* effect) const;
 
-    bool Burning(int32_t count) const { return count > spec_.endsAt; }
+    bool Burning(int32_t count) const { return count > timing_.endsAt; }
     // The swing outside a burst.
     float Resting() const { return resting_; }
     void SetResting(float maniment) { resting_ = maniment; }
 
 private:
-    Spec spec_;
+    Timing timing_;
     float resting_ = 0;
 };
