@@ -14,8 +14,8 @@
 #include <thread>
 
 #include "app/simulate.h"
-#include "arsenal/weapon_table.h"
 #include "content/registry.h"
+#include "duel/weapon_catalog.h"
 #include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kDefaultFrames = 500;  // 10 s of game at 50 frames a second
 constexpr int kExitUsage = 2;
-constexpr int kWeaponIds = kWeaponIdCount;  // duel weapon ids run 1..kWeaponIds
+constexpr int kWeaponIds = duel::kWeaponIdCount;  // duel weapon ids run 1..kWeaponIds
 
 struct Options {
     bool help = false;

@@ -1,6 +1,6 @@
 #include "arsenal/blades.h"
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/layers.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -12,13 +12,6 @@
 #include "engine/render/renderer.h"
 
 using engine::Vec2;
-
-namespace {
-
-constexpr engine::Color kSideBlue{0, 1, 1, 1};
-constexpr engine::Color kSideYellow{1, 1, 0, 1};
-
-}  // namespace
 
 // ---- factories: one behaviour on the main object; a saw's second part carries none ----
 
@@ -48,27 +41,14 @@ void katana::FixedUpdate() {
     ReadAim();
     KeepPower();
     UpdateFlick(Cooldown <= 0);
-    if (FireCooldown > 0) {
-        const int32_t was = FireCooldown--;
-        if (was == kBurstEndsAt && burning_) {
-            burning_ = false;
-            maniment /= kHandling;
-            if (fire) fire->SetActive(false);
-        }
-    }
+    burst_.Step(*this, FireCooldown, fire.Get());
     if (InlineSpecialAllowed()) FireBurst();
 }
 
 void katana::FireBurst() {
-    PlayOnce(PowerAbility);
-    directionChosen = false;
-    Cooldown = kReadyAfter;
-    if (fire) fire->SetActive(true);
-    FireCooldown = kBurstSteps;
     // A burst called again while one burns (the button is not gated by the weapon) renews it without
-    // multiplying once more: the handling is divided only once at its end.
-    if (!burning_) maniment *= kHandling;
-    burning_ = true;
+    // multiplying once more.
+    burst_.Fire(*this, FireCooldown, fire.Get());
 }
 
 void katana::DoAttack() {
@@ -84,7 +64,7 @@ void SCi::Start() {
 }
 
 void SCi::ShowSymbolReady() {
-    if (symboleUlt) symboleUlt->color = isBlue ? kSideBlue : kSideYellow;
+    if (symboleUlt) symboleUlt->color = isBlue ? palette::kMarkLeft : palette::kMarkRight;
 }
 
 void SCi::FixedUpdate() {
@@ -157,7 +137,8 @@ void Knife::FixedUpdate() {
     if (!(YoyoMoove == Vec2{}) && Cooldown <= kAimHeldAbove) YoyoPower = YoyoMoove;
     UpdateFlick(Cooldown <= 0);
     if (InlineSpecialAllowed()) Slice(false);
-    if (Cooldown <= 0 && ImageIsReady) ImageIsReady->color = IsBlue ? kSideBlue : kSideYellow;
+    if (Cooldown <= 0 && ImageIsReady)
+        ImageIsReady->color = IsBlue ? palette::kMarkLeft : palette::kMarkRight;
 }
 
 void Knife::Slice(bool fromButton) {
@@ -287,20 +268,4 @@ const BladeTunableDef kBladeTunables[] = {
 
 }  // namespace
 
-std::span<const BladeTunableDef> BladeTunables() {
-    return kBladeTunables;
-}
-
-BladeTuning ParseBladeTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<BladeTuning>(json, kBladeTunables, problems);
-}
-
-const BladeTuning& LoadBladeTuning() {
-    static const BladeTuning tuning =
-        engine::LoadTunables<BladeTuning>("weapons_blades.json", kBladeTunables);
-    return tuning;
-}
-
-std::string WriteBladeTuning(const BladeTuning& tuning) {
-    return engine::WriteTunables<BladeTuning>(tuning, kBladeTunables);
-}
+const TunablesFile<BladeTuning> kBladeTuningFile{{"weapons_blades.json"}, kBladeTunables};

@@ -18,11 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/swing_burst.h"
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 struct WeaponRow;
 namespace engine {
@@ -42,7 +43,7 @@ class katana final : public WeaponFrame {
 public:
     static constexpr int32_t kReadyAfter = 375;  // steps from the burst to the next ready special
     static constexpr int32_t kBurstSteps = 150;  // FireCooldown at the burst
-    static constexpr int32_t kBurstEndsAt = 3;   // the step that finds this value ends the handling bonus
+    static constexpr int32_t kBurstEndsAt = 2;   // the handling bonus ends as FireCooldown falls to this
     static constexpr float kHandling = 10;       // maniment factor during the burst
 
     engine::Handle<engine::GameObject> fire;  // the flames shown during the burst
@@ -55,10 +56,10 @@ public:
     // The fire burst (inline and button special alike).
     void FireBurst();
     // True between a burst and the step that ends its handling bonus.
-    bool Burning() const { return burning_; }
+    bool Burning() const { return burst_.Burning(FireCooldown); }
 
 private:
-    bool burning_ = false;
+    SwingBurst burst_{{kBurstSteps, kBurstEndsAt, kReadyAfter, kHandling}};
 };
 
 // ---- saw ----
@@ -184,7 +185,5 @@ struct BladeTuning {
 };
 
 using BladeTunableDef = engine::Tunable<BladeTuning>;
-std::span<const BladeTunableDef> BladeTunables();
-BladeTuning ParseBladeTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const BladeTuning& LoadBladeTuning();
-std::string WriteBladeTuning(const BladeTuning& tuning);
+// The family's file, assets/weapons_blades.json.
+extern const TunablesFile<BladeTuning> kBladeTuningFile;

@@ -1,6 +1,6 @@
 #include "arsenal/bow.h"
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/layers.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

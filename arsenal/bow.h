@@ -5,7 +5,7 @@
 // untouchable by the other side for 60 steps, and is thrown along the last aim. The special is ready again
 // (ready colour, flick armed) 201 steps after it was fired. An arrow pool with no free arrow fires nothing.
 //
-// The bow also stands in for every weapon whose own class is not written yet (see weapon_table.h), so its
+// The bow also stands in for every weapon whose own class is not written yet (see weapon_row.h), so its
 // optional parts (arm, string, pool) may all be missing: each piece works with what the object has.
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "arsenal/gauge_melee.h"
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/balance.h"
 #include "duel/layers.h"
 #include "engine/core/game_object.h"
@@ -157,7 +157,7 @@ void ChainSaw::OnDashEnded() {
 
 void FireBlade2::Start() {
     BindFrame();
-    restingManiment_ = maniment;
+    burn_.SetResting(maniment);
 }
 
 void FireBlade2::FixedUpdate() {
@@ -168,25 +168,12 @@ void FireBlade2::FixedUpdate() {
     ReadAim();
     KeepPower();
     UpdateFlick(Cooldown <= 0);
-    if (FireCooldown > 0) {
-        --FireCooldown;
-        if (FireCooldown == kBurnEndsAt) {
-            maniment = restingManiment_;
-            Show(fxSkill, false);
-        }
-    }
+    burn_.Step(*this, FireCooldown, fxSkill.Get());
     if (InlineSpecialAllowed()) Burn();
 }
 
 void FireBlade2::Burn() {
-    // Outside a burn the present swing is the resting one (a scene or a test may have changed it since).
-    if (!Burning()) restingManiment_ = maniment;
-    PlayOnce(PowerAbility);
-    Show(fxSkill, true);
-    directionChosen = false;
-    Cooldown = kRecoverSteps;
-    FireCooldown = kBurnSteps;
-    maniment = restingManiment_ * kBurnSwing;
+    burn_.Fire(*this, FireCooldown, fxSkill.Get());
 }
 
 void FireBlade2::DoAttack() {
@@ -256,20 +243,4 @@ const GaugeMeleeTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const GaugeMeleeTunableDef> GaugeMeleeTunables() {
-    return kTunables;
-}
-
-GaugeMeleeTuning ParseGaugeMeleeTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<GaugeMeleeTuning>(json, kTunables, problems);
-}
-
-const GaugeMeleeTuning& LoadGaugeMeleeTuning() {
-    static const GaugeMeleeTuning tuning =
-        engine::LoadTunables<GaugeMeleeTuning>("weapons_gauge_melee.json", kTunables);
-    return tuning;
-}
-
-std::string WriteGaugeMeleeTuning(const GaugeMeleeTuning& tuning) {
-    return engine::WriteTunables<GaugeMeleeTuning>(tuning, kTunables);
-}
+const TunablesFile<GaugeMeleeTuning> kGaugeMeleeTuningFile{{"weapons_gauge_melee.json"}, kTunables};

@@ -18,10 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/swing_burst.h"
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 class Jambe;
 struct WeaponRow;
@@ -133,12 +134,12 @@ public:
     void DoAttack() override;  // the burn, with no readiness check
 
     void Burn();
-    bool Burning() const { return FireCooldown > kBurnEndsAt; }
+    bool Burning() const { return burn_.Burning(FireCooldown); }
     // The swing strength outside a burn.
-    float RestingManiment() const { return restingManiment_; }
+    float RestingManiment() const { return burn_.Resting(); }
 
 private:
-    float restingManiment_ = 0;
+    SwingBurst burn_{{kBurnSteps, kBurnEndsAt, kRecoverSteps, kBurnSwing}};
 };
 
 // The table's factories: the sword, the hammer (on its main object only), the chainsaw, and the fire blade
@@ -182,7 +183,5 @@ struct GaugeMeleeTuning {
 };
 
 using GaugeMeleeTunableDef = engine::Tunable<GaugeMeleeTuning>;
-std::span<const GaugeMeleeTunableDef> GaugeMeleeTunables();
-GaugeMeleeTuning ParseGaugeMeleeTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const GaugeMeleeTuning& LoadGaugeMeleeTuning();
-std::string WriteGaugeMeleeTuning(const GaugeMeleeTuning& tuning);
+// The family's file, assets/weapons_gauge_melee.json.
+extern const TunablesFile<GaugeMeleeTuning> kGaugeMeleeTuningFile;

@@ -1,8 +1,6 @@
 #include "arsenal/guns.h"
 
-#include <cstring>
-
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
@@ -31,7 +29,7 @@ WeaponFrame* AddGun(GameObject& object, int objectIndex) {
 
 WeaponFrame* MakeGun(GameObject& object, const WeaponRow& row, int objectIndex) {
     auto* gun = static_cast<Gun*>(AddGun<Gun>(object, objectIndex));
-    if (gun) gun->isArmBlade = row.variant && std::strcmp(row.variant, "isArmBlade") == 0;
+    if (gun) gun->isArmBlade = row.variant == WeaponVariant::ArmBlade;
     return gun;
 }
 
@@ -234,19 +232,4 @@ const GunTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const GunTunableDef> GunTunables() {
-    return kTunables;
-}
-
-GunTuning ParseGunTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<GunTuning>(json, kTunables, problems);
-}
-
-const GunTuning& LoadGunTuning() {
-    static const GunTuning tuning = engine::LoadTunables<GunTuning>("weapons_guns.json", kTunables);
-    return tuning;
-}
-
-std::string WriteGunTuning(const GunTuning& tuning) {
-    return engine::WriteTunables<GunTuning>(tuning, kTunables);
-}
+const TunablesFile<GunTuning> kGunTuningFile{{"weapons_guns.json"}, kTunables};

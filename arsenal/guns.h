@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 class PlayerDirection;
 struct WeaponRow;
@@ -173,7 +173,5 @@ struct GunTuning {
     float SpeedUltime = -4;       // Teemo's dart, along its turned y: negative flies forward, N s
 };
 using GunTunableDef = engine::Tunable<GunTuning>;
-std::span<const GunTunableDef> GunTunables();
-GunTuning ParseGunTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const GunTuning& LoadGunTuning();
-std::string WriteGunTuning(const GunTuning& tuning);
+// The family's file, assets/weapons_guns.json.
+extern const TunablesFile<GunTuning> kGunTuningFile;

@@ -277,19 +277,4 @@ const HeavyTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const HeavyTunableDef> HeavyTunables() {
-    return kTunables;
-}
-
-HeavyTuning ParseHeavyTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<HeavyTuning>(json, kTunables, problems);
-}
-
-const HeavyTuning& LoadHeavyTuning() {
-    static const HeavyTuning tuning = engine::LoadTunables<HeavyTuning>("weapons_heavy.json", kTunables);
-    return tuning;
-}
-
-std::string WriteHeavyTuning(const HeavyTuning& tuning) {
-    return engine::WriteTunables<HeavyTuning>(tuning, kTunables);
-}
+const TunablesFile<HeavyTuning> kHeavyTuningFile{{"weapons_heavy.json"}, kTunables};

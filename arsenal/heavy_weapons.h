@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
-#include "engine/store/tunables.h"
 
 struct WeaponRow;
 namespace engine {
@@ -163,8 +163,8 @@ public:
     static constexpr float kStrokeBack = -0.1f;  // m: below this it goes out again; also the resting anchor
     static constexpr float kBackSlower = 1.5f;   // the way back is this many times slower
     static constexpr float kThrustForce = 5;     // times speed, along YoyoPower while going out
-    static constexpr engine::Color kReadyBlue{0, 1, 1, 1};
-    static constexpr engine::Color kReadyYellow{1, 1, 0, 1};
+    static constexpr engine::Color kReadyBlue = palette::kMarkLeft;
+    static constexpr engine::Color kReadyYellow = palette::kMarkRight;
 
     float speed = 0;                                   // strength of the pushes, N (applied times 0.02 s)
     engine::Handle<engine::HingeJoint2D> JointManche;  // hand to lance; its anchor is moved to thrust
@@ -220,7 +220,5 @@ struct HeavyTuning {
 };
 
 using HeavyTunableDef = engine::Tunable<HeavyTuning>;
-std::span<const HeavyTunableDef> HeavyTunables();
-HeavyTuning ParseHeavyTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-const HeavyTuning& LoadHeavyTuning();
-std::string WriteHeavyTuning(const HeavyTuning& tuning);
+// The family's file, assets/weapons_heavy.json.
+extern const TunablesFile<HeavyTuning> kHeavyTuningFile;

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
@@ -36,7 +35,7 @@ void ScaleFieldLook(engine::GameObject& field, float radius) {
 WeaponFrame* MakeFaux(engine::GameObject& object, const WeaponRow& row, int objectIndex) {
     if (objectIndex != 0) return nullptr;
     Faux* scythe = object.AddComponent<Faux>();
-    scythe->isQuyKiem = row.variant && std::strcmp(row.variant, "isQuyKiem") == 0;
+    scythe->isQuyKiem = row.variant == WeaponVariant::QuyKiem;
     return scythe;
 }
 
@@ -306,20 +305,4 @@ const ScytheSaberTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const ScytheSaberTunableDef> ScytheSaberTunables() {
-    return kTunables;
-}
-
-ScytheSaberTuning ParseScytheSaberTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<ScytheSaberTuning>(json, kTunables, problems);
-}
-
-const ScytheSaberTuning& LoadScytheSaberTuning() {
-    static const ScytheSaberTuning tuning =
-        engine::LoadTunables<ScytheSaberTuning>("weapons_scythe_saber.json", kTunables);
-    return tuning;
-}
-
-std::string WriteScytheSaberTuning(const ScytheSaberTuning& tuning) {
-    return engine::WriteTunables<ScytheSaberTuning>(tuning, kTunables);
-}
+const TunablesFile<ScytheSaberTuning> kScytheSaberTuningFile{{"weapons_scythe_saber.json"}, kTunables};

@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "arsenal/tunables_file.h"
 #include "arsenal/weapon_frame.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
-#include "engine/store/tunables.h"
 
 class CollisionWeapon;
 namespace engine {
@@ -49,8 +49,8 @@ public:
     static constexpr float kFieldShrink = 0.16f;  // metres of radius lost per step
     static constexpr float kFxSeconds = 3;        // the heal-stealing effect shows this long
     // Ready colours of the ultimate's symbol.
-    static constexpr engine::Color kSymbolLeft{0, 1, 1, 1};
-    static constexpr engine::Color kSymbolRight{1, 1, 0, 1};
+    static constexpr engine::Color kSymbolLeft = palette::kMarkLeft;
+    static constexpr engine::Color kSymbolRight = palette::kMarkRight;
 
     engine::Handle<engine::GameObject> ObjectEnvoi;   // the released field, with a circle collider
     engine::Handle<engine::Rigidbody2D> Bras;         // not read
@@ -193,8 +193,5 @@ struct ScytheSaberTuning {
 };
 
 using ScytheSaberTunableDef = engine::Tunable<ScytheSaberTuning>;
-std::span<const ScytheSaberTunableDef> ScytheSaberTunables();
-ScytheSaberTuning ParseScytheSaberTuning(const std::string& json,
-                                         std::vector<std::string>* problems = nullptr);
-const ScytheSaberTuning& LoadScytheSaberTuning();
-std::string WriteScytheSaberTuning(const ScytheSaberTuning& tuning);
+// The family's file, assets/weapons_scythe_saber.json.
+extern const TunablesFile<ScytheSaberTuning> kScytheSaberTuningFile;

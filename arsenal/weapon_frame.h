@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "arsenal/weapon_palette.h"
 #include "duel/action_weapon.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/core/math.h"
@@ -48,9 +49,9 @@ constexpr float kAimDeadLength = 0.00001f;
 // The computer's swing direction is scaled by this before it is normalised into an aim.
 constexpr float kComputerAimScale = 0.25f;
 
-// Ready colours of the two sides (alpha 1).
-constexpr engine::Color kReadyColourLeft{0, 0.7f, 1, 1};
-constexpr engine::Color kReadyColourRight{1, 0, 0, 1};
+// Ready colours of the two sides.
+constexpr engine::Color kReadyColourLeft = palette::kReadyLeft;
+constexpr engine::Color kReadyColourRight = palette::kReadyRight;
 // Sprite alpha of a ghost fighter.
 constexpr float kGhostAlpha = 0.35f;
 

@@ -36,19 +36,4 @@ const WeaponTunableDef kTunables[] = {
 
 }  // namespace
 
-std::span<const WeaponTunableDef> WeaponTunables() {
-    return kTunables;
-}
-
-WeaponTuning ParseWeaponTuning(const std::string& json, std::vector<std::string>* problems) {
-    return engine::ParseTunables<WeaponTuning>(json, kTunables, problems);
-}
-
-const WeaponTuning& LoadWeaponTuning() {
-    static const WeaponTuning tuning = engine::LoadTunables<WeaponTuning>("weapons.json", kTunables);
-    return tuning;
-}
-
-std::string WriteWeaponTuning(const WeaponTuning& tuning) {
-    return engine::WriteTunables<WeaponTuning>(tuning, kTunables);
-}
+const TunablesFile<WeaponTuning> kWeaponTuningFile{{"weapons.json"}, kTunables};

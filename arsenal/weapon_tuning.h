@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/tunables.h"
+#include "arsenal/tunables_file.h"
 
 struct WeaponTuning {
     // ---- frame: every weapon object ----
@@ -45,14 +45,5 @@ struct WeaponTuning {
 // field's initializer.
 using WeaponTunableDef = engine::Tunable<WeaponTuning>;
 
-// Every tunable, in file order.
-std::span<const WeaponTunableDef> WeaponTunables();
-
-// Reads the text of assets/weapons.json: { group: { key: { "value": v, "default": d, "meaning": m } } }. A
-// missing entry, or a value that is not a finite number, keeps the default; each such fall-back, and every
-// unknown key, adds a line to `problems` (when given). Invalid JSON keeps every default.
-WeaponTuning ParseWeaponTuning(const std::string& json, std::vector<std::string>* problems = nullptr);
-// The asset's tuning, read once and kept (problems are logged).
-const WeaponTuning& LoadWeaponTuning();
-// The file text for `tuning`: what assets/weapons.json holds.
-std::string WriteWeaponTuning(const WeaponTuning& tuning);
+// The frame's and the bow's file, assets/weapons.json.
+extern const TunablesFile<WeaponTuning> kWeaponTuningFile;

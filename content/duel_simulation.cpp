@@ -1,11 +1,11 @@
 #include "content/duel_simulation.h"
 
-#include "arsenal/weapon_table.h"
 #include "duel/barre.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "duel/weapon_activation.h"
+#include "duel/weapon_catalog.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -39,7 +39,7 @@ void SetLeftLevel(int level) {
 }
 
 int DrawComputerWeapon() {
-    return DrawInclusive(1, kComputerWeaponIdCount);
+    return DrawInclusive(1, duel::kComputerWeaponIdCount);
 }
 
 float BarHealth(const char* barName) {

@@ -1,6 +1,5 @@
-// The weapon templates. Every id gets its objects here: today every weapon is the bow, either as itself
-// (id 7) or standing in for a class that is not written yet, so one builder serves them all; a weapon family
-// that lands adds its own builder and names it for its ids in content/weapon_families.cpp.
+// The weapon templates. Every id gets its objects here, from the builder its row of the weapon table names
+// (content/weapon_table.cpp); the bow's builder also serves every id whose class is not written yet.
 //
 // The bow in the fighter's frame: its grip hinged on the weapon hand (held within 1 degree), its middle
 // `reach` metres out along the arm's forward-up line, its local +y pointing away from the hand (where the
@@ -15,16 +14,15 @@
 
 #include "arsenal/arrow.h"
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
-#include "duel/barre.h"
+#include "content/weapon_table.h"
 #include "duel/collision_weapon.h"
-#include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "duel/weapon_catalog.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -42,36 +40,7 @@ namespace content {
 
 namespace {
 
-constexpr const char* kSheet = "weapons";
 constexpr int kMaxArrows = 32;
-
-// ---- sounds: short synthesised clips, made once ----
-
-engine::AudioClipRef Synth(const char* name, float hz, float seconds, float noise, float sweep = 0) {
-    return engine::SynthesizeClip(name, {.hz = hz, .seconds = seconds, .noise = noise, .sweepHz = sweep});
-}
-
-}  // namespace
-
-const WeaponClips& Clips() {
-    // The draw is a creak rising in pitch; clashes ring, hits thud.
-    static const WeaponClips clips{
-        Synth("bow_draw", 180, 0.28f, 0.35f, 240), Synth("bow_clash1", 1900, 0.1f, 0.5f),
-        Synth("bow_clash2", 2200, 0.09f, 0.5f),    Synth("bow_clash3", 1600, 0.12f, 0.5f),
-        Synth("arrow_hit1", 150, 0.1f, 0.4f),      Synth("arrow_hit2", 180, 0.09f, 0.4f),
-        Synth("arrow_hit3", 120, 0.12f, 0.4f)};
-    return clips;
-}
-
-// ---- sprites ----
-
-const engine::Sprite* WeaponSprite(const std::string& name, const std::function<engine::Shape()>& make) {
-    if (engine::Sprites::Sheet(kSheet).Has(name))
-        return engine::Sprites::Find(std::string(kSheet) + "/" + name);
-    return engine::Sprites::Register(kSheet, name, make());
-}
-
-namespace {
 
 // The limbs: a curve through both tips and the bow's middle pushed forward by `depth`.
 std::vector<Vec2> LimbCurve(float length, float depth) {
@@ -99,7 +68,7 @@ const engine::Sprite* ArrowSprite(const WeaponTuning& t, bool right) {
     return WeaponSprite(right ? "arrow_red" : "arrow_blue", [&] {
         engine::Shape s;
         const float h = t.arrowLength * 0.5f, w = t.arrowWidth * 0.5f;
-        const Color fletch = right ? Color{0.9f, 0.25f, 0.2f, 1} : Color{0.2f, 0.55f, 0.95f, 1};
+        const Color fletch = SideTint(right);
         s.Rect({-w * 0.35f, -h}, {w * 0.35f, h - t.arrowWidth}, Color{0.55f, 0.38f, 0.2f, 1});
         s.Polygon({{-w, h - t.arrowWidth * 1.4f}, {w, h - t.arrowWidth * 1.4f}, {0, h}},
                   Color{0.8f, 0.82f, 0.86f, 1});
@@ -116,67 +85,6 @@ const engine::Sprite* ImpactSprite() {
         return s;
     });
 }
-
-}  // namespace
-
-// ---- wiring ----
-
-// A descendant by name (part names such as "bras 3" repeat on both fighters, so look under this one).
-GameObject* DescendantNamed(GameObject& root, const std::string& name) {
-    for (engine::Transform* child : root.transform().children()) {
-        if (child->gameObject().name() == name) return &child->gameObject();
-        if (GameObject* found = DescendantNamed(child->gameObject(), name)) return found;
-    }
-    return nullptr;
-}
-
-// What a weapon of one side hits: the other fighter's bar and torso.
-Opponent OpponentOf(engine::Scene& scene, bool right) {
-    Opponent o;
-    GameObject* other = scene.Find(right ? duel::name::kLeftFighter : duel::name::kRightFighter, true);
-    if (!other) return o;
-    if (GameObject* hand = DescendantNamed(*other, right ? duel::name::kLeftHand : duel::name::kRightHand))
-        if (auto* pd = hand->GetComponent<PlayerDirection>()) o.bar = pd->m_HP.Get();
-    if (GameObject* torso = DescendantNamed(*other, right ? duel::name::kLeftTorso : duel::name::kRightTorso))
-        o.torso = torso->GetComponent<engine::Rigidbody2D>();
-    return o;
-}
-
-// The team a side's weapons fight for: in a two-player survival match the right player joins the left team
-// (its body was moved there when the scene was set up, before any weapon was built), so its weapons are
-// built on the left team's layer and count hits on the enemies' bodies.
-bool OnRightTeam(bool right) {
-    const GameManager* carrier = GameManager::instance.Get();
-    return right && !(carrier && carrier->TwoPlayerSurvival);
-}
-
-int WeaponLayer(bool right) {
-    return OnRightTeam(right) ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon;
-}
-
-void SetUpHit(CollisionWeapon& hit, bool right, float damage, const WeaponTuning& t, GameObject* hand,
-              const Opponent& opponent, bool onlyEnemy) {
-    hit.BlueObject = !OnRightTeam(right);
-    hit.RedObject = OnRightTeam(right);
-    hit.AttackOnlyEnnemy = onlyEnemy;
-    hit.DAMAGE = damage;
-    hit.chocpowerWeapon = t.chocpowerWeapon;
-    hit.chocpowerTete = t.chocpowerTete;
-    hit.chocpowerMember = t.chocpowerMember;
-    hit.chocpowerSmallMember = t.chocpowerSmallMember;
-    hit.PlayerBout = hand;
-    hit.AutreJoueur = opponent.bar;
-    hit.CorpsDeAutreStick = opponent.torso;
-    const WeaponClips& c = Clips();
-    hit.CoupArme = c.clash1;
-    hit.CoupArme2 = c.clash2;
-    hit.CoupArme3 = c.clash3;
-    hit.CoupPikkoran1 = c.hit1;
-    hit.CoupPikkoran2 = c.hit2;
-    hit.CoupPikkoran3 = c.hit3;
-}
-
-namespace {
 
 // The bow's arrows: inactive shot bodies at the scene's root, each with its impact effect.
 std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool right, const WeaponTuning& t,
@@ -220,41 +128,24 @@ std::vector<engine::Handle<GameObject>> BuildArrows(engine::Scene& scene, bool r
 
 }  // namespace
 
-GameObject* EmptyAt(engine::Scene& scene, GameObject& parent, const std::string& name, Vec2 local) {
-    GameObject* go = scene.CreateObject(name, &parent.transform());
-    go->transform().SetLocalPosition({local.x, local.y, 0});
-    return go;
-}
-
-namespace {
-
-// The bow (or a stand-in bow) of one side, named `name`, with its pool.
-GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand, const WeaponRow& row,
-                     const std::string& name, bool right) {
-    const WeaponTuning& t = LoadWeaponTuning();
-    const float fwd = right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = hand.transform().position().xy();
-
-    GameObject* bow = scene.CreateObject(name, &fighter.transform());
-    bow->SetTag(duel::tag::kWeapon);
-    bow->SetLayer(WeaponLayer(right));
-    bow->transform().SetPosition(handAt + dir * t.bowReach);
-    bow->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    auto* rb = bow->AddComponent<engine::Rigidbody2D>();
-    rb->SetMass(std::max(t.mass, 0.01f));
-    rb->SetGravityScale(t.gravityScale);
-    rb->SetDrag(t.linearDrag);
-    rb->SetAngularDrag(t.angularDrag);
-    auto* box = bow->AddComponent<engine::BoxCollider2D>();
-    box->SetSize({t.bowLength, std::max(t.bowDepth, 0.05f)});
-    box->SetOffset({0, t.bowDepth * 0.5f});
-    auto* sprite = bow->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = BowSprite(t);
-    sprite->sortingOrder = 11;
-    auto* hinge = bow->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(bow->transform().InverseTransformPoint(handAt));
+// The bow (or a stand-in bow) of one side, with its pool.
+GameObject* BuildBow(const WeaponBuild& b) {
+    engine::Scene& scene = b.scene;
+    GameObject& fighter = b.fighter;
+    GameObject& hand = b.hand;
+    const bool right = b.right;
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = t.bowReach;
+    def.colliders = [&t](GameObject& o) {
+        auto* box = o.AddComponent<engine::BoxCollider2D>();
+        box->SetSize({t.bowLength, std::max(t.bowDepth, 0.05f)});
+        box->SetOffset({0, t.bowDepth * 0.5f});
+    };
+    def.sprite = BowSprite(t);
+    const HeldWeapon held = HoldOnHand(b, def);
+    GameObject* bow = held.object;
+    engine::SpriteRenderer* sprite = held.sprite;
 
     // The string: its ends at the tips, drawn in the world.
     GameObject* tip1 = EmptyAt(scene, *bow, "AttachFil1", {-t.bowLength * 0.5f, 0});
@@ -271,14 +162,9 @@ GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand
     }
 
     const Opponent opponent = OpponentOf(scene, right);
-    auto* hit = bow->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, right, t.damage, t, &hand, opponent, false);
 
-    Arc* arc = dynamic_cast<Arc*>(WeaponFactory(row)(*bow, row, 0));
-    if (!arc) {
-        engine::log::Error(std::string("weapon ") + row.object + ": its class needs a template of its own");
-        return bow;
-    }
+    Arc* arc = AddBehaviour<Arc>(b, *bow);
+    if (!arc) return bow;
     arc->PlayerOneOrTwo = right;
     arc->maniment = t.maniment;
     arc->gunsprite = sprite;
@@ -300,11 +186,9 @@ GameObject* BuildBow(engine::Scene& scene, GameObject& fighter, GameObject& hand
     return bow;
 }
 
-}  // namespace
-
 GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, int id, bool right) {
-    const WeaponRow* row = FindWeaponRow(id);
-    if (!row) {
+    const WeaponEntry* entry = FindWeaponEntry(id);
+    if (!entry) {
         engine::log::Error("no weapon id " + std::to_string(id));
         return nullptr;
     }
@@ -317,18 +201,19 @@ GameObject* BuildWeapon(engine::Scene& scene, engine::Transform* fighterRoot, in
         engine::log::Error("weapon " + std::to_string(id) + ": no fighter with a weapon hand to hold it");
         return nullptr;
     }
-    if (WeaponFamilyBuilder family = WeaponBuilderFor(id))
-        return family(WeaponBuild{scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right});
-    return BuildBow(scene, *fighter, *hand, *row, WeaponNames(*row, right).main, right);
+    return WeaponBuilder(*entry)(
+        WeaponBuild{scene, *fighter, *hand, entry->row, WeaponNames(entry->row, right).main, right});
 }
 
 std::vector<std::pair<std::string, engine::PrefabBuilder>> WeaponPrefabs() {
     CheckWeaponTable();
+    // The duel finds these templates by the names the catalogue gives, so registering them installs it.
+    duel::SetWeaponCatalog(&GameWeaponCatalog());
     std::vector<std::pair<std::string, engine::PrefabBuilder>> out;
-    for (const WeaponRow& row : WeaponTable())
+    for (const WeaponEntry& entry : WeaponEntries())
         for (bool right : {false, true}) {
-            const int id = row.id;
-            out.emplace_back("weapon " + WeaponNames(row, right).main,
+            const int id = entry.row.id;
+            out.emplace_back(GameWeaponCatalog().Names(id, right).templateName,
                              [id, right](engine::Scene& scene, engine::Transform* parent) {
                                  return BuildWeapon(scene, parent, id, right);
                              });

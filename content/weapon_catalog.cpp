@@ -1,31 +1,35 @@
-// The duel's weapon catalogue over the weapon table: which ids exist, and the template and second object
-// each side's activation uses. The templates are registered under the same names by WeaponPrefabs().
+// The duel's view of the weapon table: for each id and side, the template the weapon activation instantiates
+// on the fighter and the second object it switches on.
 
 #include "duel/weapon_catalog.h"
 
-#include "arsenal/weapon_table.h"
 #include "content/registry.h"
+#include "content/weapon_table.h"
+
+namespace content {
 
 namespace {
 
-static_assert(kWeaponIdCount == duel::kWeaponIdCount, "the table and the duel count the same weapon ids");
-static_assert(kComputerWeaponIdCount == duel::kComputerWeaponIdCount,
-              "the table and the duel give the computer the same ids");
-
 class TableCatalog final : public duel::WeaponCatalog {
 public:
-    bool Has(int id) const override { return FindWeaponRow(id) != nullptr; }
+    bool Has(int id) const override { return FindWeaponEntry(id) != nullptr; }
     duel::WeaponSideNames Names(int id, bool right) const override {
-        const WeaponRow* row = FindWeaponRow(id);
-        if (!row) return {};
-        WeaponObjectNames names = WeaponNames(*row, right);
+        const WeaponEntry* e = FindWeaponEntry(id);
+        if (!e) return {};
+        WeaponObjectNames names = WeaponNames(e->row, right);
         return {"weapon " + names.main, names.second};
     }
 };
 
 }  // namespace
 
-void InstallWeaponCatalog() {
+const duel::WeaponCatalog& GameWeaponCatalog() {
     static const TableCatalog catalog;
-    duel::SetWeaponCatalog(&catalog);
+    return catalog;
+}
+
+}  // namespace content
+
+void InstallWeaponCatalog() {
+    duel::SetWeaponCatalog(&content::GameWeaponCatalog());
 }

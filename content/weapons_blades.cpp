@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "arsenal/blades.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -38,34 +37,24 @@ constexpr float kMinSize = 0.05f;
 
 // ---- sounds ----
 
-// A short swish of noise through a falling tone: the slice, the fire, the saw's growth.
-engine::AudioClipRef Swish(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = -0.5f * hz,
-                                         .attack = 120,
-                                         .decay = 5,
-                                         .gain = 10000,
-                                         .seed = 0x2545f491u});
-}
-
 struct BladeClips {
     engine::AudioClipRef slice, fire, grow;
 };
 const BladeClips& Sounds() {
-    static const BladeClips clips{Swish("knife_slice", 900, 0.18f, 0.7f),
-                                  Swish("katana_fire", 220, 0.4f, 0.85f), Swish("saw_grow", 420, 0.3f, 0.4f)};
+    // Each falls by half its pitch.
+    static const BladeClips clips{WeaponClip(sound::kSwish, {"knife_slice", 900, 0.18f, 0.7f, -450}),
+                                  WeaponClip(sound::kSwish, {"katana_fire", 220, 0.4f, 0.85f, -110}),
+                                  WeaponClip(sound::kSwish, {"saw_grow", 420, 0.3f, 0.4f, -210})};
     return clips;
 }
 
 // ---- sprites (drawn with the grip at the origin, the blade along +y) ----
 
-const Color kSteel{0.86f, 0.88f, 0.92f, 1};
-const Color kEdge{0.97f, 0.98f, 1, 1};
-const Color kWrap{0.12f, 0.1f, 0.12f, 1};
-const Color kGold{0.93f, 0.76f, 0.25f, 1};
-const Color kWood{0.55f, 0.36f, 0.18f, 1};
+constexpr Color kSteel = palette::kBladeSteel;
+constexpr Color kEdge = palette::kBladeEdge;
+constexpr Color kWrap = palette::kBladeWrap;
+constexpr Color kGold = palette::kBladeGold;
+constexpr Color kWood = palette::kBladeWood;
 
 // A curved single-edged blade from y0 to y1, `w` wide, its back bowed by `bow` (mirrored by flipX).
 std::vector<Vec2> CurvedBlade(float y0, float y1, float w, float bow) {
@@ -244,28 +233,16 @@ struct Held {
 
 // The blade's main object under the fighter, hinged on the hand, with its body and its hit.
 Held HeldBlade(const WeaponBuild& b, const BladeTuning& t, float reach, float damage) {
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-    Held h;
-    h.object = b.scene.CreateObject(b.name, &b.fighter.transform());
-    h.object->SetTag(duel::tag::kWeapon);
-    h.object->SetLayer(WeaponLayer(b.right));
-    h.object->transform().SetPosition(handAt + dir * reach);
-    h.object->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    h.body = h.object->AddComponent<engine::Rigidbody2D>();
-    h.body->SetMass(std::max(t.mass, 0.01f));
-    h.body->SetDrag(t.linearDrag);
-    h.body->SetAngularDrag(t.angularDrag);
-    auto* hinge = h.object->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(h.object->transform().InverseTransformPoint(handAt));
-    const float limit = std::clamp(t.hingeLimit, 0.0f, 180.0f);
-    hinge->SetUseLimits(true);
-    hinge->SetLimits(-limit, limit);
-    auto* hit = h.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, LoadWeaponTuning(), &b.hand, OpponentOf(b.scene, b.right), false);
-    return h;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = reach;
+    def.mass = t.mass;
+    def.gravityScale = 1;  // the blades keep the body's own gravity whatever the frame's says
+    def.linearDrag = t.linearDrag;
+    def.angularDrag = t.angularDrag;
+    def.hingeLimitDeg = std::clamp(t.hingeLimit, 0.0f, 180.0f);
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Held{held.object, held.body};
 }
 
 engine::SpriteRenderer* DrawWith(GameObject& o, const engine::Sprite* sprite, bool right, int order) {
@@ -284,20 +261,12 @@ GameObject* Part(const WeaponBuild& b, GameObject& parent, const std::string& na
     return p;
 }
 
-template <class T>
-T* Behaviour(const WeaponBuild& b, GameObject& object) {
-    T* w = dynamic_cast<T*>(WeaponFactory(b.row)(object, b.row, 0));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": the blade template got another class");
-    return w;
-}
-
 // ---- katana (14) and the heavenly sword (45) ----
 
 GameObject* KatanaTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, t.katanaReach, t.katanaDamage);
-    const bool heavenly = b.row.id == 45;
+    const bool heavenly = b.row.variant == WeaponVariant::HeavenlySword;
     const float grip = 0.3f, blade = std::max(t.katanaLength - grip, kMinSize);
     auto* box = h.object->AddComponent<engine::BoxCollider2D>();
     box->SetSize({std::max(t.katanaWidth, kMinSize), blade});
@@ -319,7 +288,7 @@ GameObject* KatanaTemplate(const WeaponBuild& b) {
     fire->transform().SetLocalPosition({0, t.katanaLength * 0.55f, 0});
     fire->SetActive(false);
 
-    katana* k = Behaviour<katana>(b, *h.object);
+    katana* k = AddBehaviour<katana>(b, *h.object);
     if (!k) return h.object;
     k->PlayerOneOrTwo = b.right;
     k->maniment = t.katanaManiment;
@@ -333,9 +302,9 @@ GameObject* KatanaTemplate(const WeaponBuild& b) {
 // ---- the saw (18) and the wheel (35) ----
 
 GameObject* SawTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, 0.12f, t.sawDamage);
-    const bool wheel = b.row.id == 35;
+    const bool wheel = b.row.variant == WeaponVariant::Wheel;
     // The main object only carries the body and the behaviour: everything that grows is a part of it, each
     // part's origin at the grip, so a doubled part still starts at the hand.
     GameObject* handle = Part(b, *h.object, wheel ? "Manche" : "Poignee");
@@ -354,7 +323,7 @@ GameObject* SawTemplate(const WeaponBuild& b) {
         axle->SetConnectedBody(h.body);
         blade->GetComponent<engine::Rigidbody2D>()->SetAngularVelocity(b.right ? 360.0f : -360.0f);
         auto* hit = blade->AddComponent<CollisionWeapon>();
-        SetUpHit(*hit, b.right, t.sawDamage, LoadWeaponTuning(), &b.hand, OpponentOf(b.scene, b.right),
+        SetUpHit(*hit, b.right, t.sawDamage, kWeaponTuningFile.Load(), &b.hand, OpponentOf(b.scene, b.right),
                  false);
     } else {
         const float y0 = 0.25f, length = std::max(t.sawLength - y0, kMinSize);
@@ -368,7 +337,7 @@ GameObject* SawTemplate(const WeaponBuild& b) {
     GameObject* glow = Part(b, *h.object, "skillEffect", {0, t.sawLength * 0.6f});
     DrawWith(*glow, GlowSprite(), b.right, 9);
 
-    SCi* saw = Behaviour<SCi>(b, *h.object);
+    SCi* saw = AddBehaviour<SCi>(b, *h.object);
     if (!saw) return h.object;
     saw->PlayerOneOrTwo = b.right;
     saw->maniment = t.sawManiment;
@@ -402,14 +371,14 @@ GameObject* BuildSlice(const WeaponBuild& b, const BladeTuning& t) {
 }
 
 GameObject* KnifeTemplate(const WeaponBuild& b) {
-    const BladeTuning& t = LoadBladeTuning();
+    const BladeTuning& t = kBladeTuningFile.Load();
     Held h = HeldBlade(b, t, 0.1f, t.knifeDamage);
     const float grip = 0.24f, blade = std::max(t.knifeLength - grip, kMinSize);
     auto* box = h.object->AddComponent<engine::BoxCollider2D>();
     box->SetSize({std::max(t.knifeWidth, kMinSize), blade});
     box->SetOffset({0, grip + blade * 0.5f});
     auto* sprite = DrawWith(*h.object, KnifeSprite(t), b.right, 11);
-    sprite->color = b.right ? Color{1, 1, 0, 1} : Color{0, 1, 1, 1};
+    sprite->color = palette::Mark(b.right);
 
     // The knock-back field around the knife: pushes the other side's body parts away.
     GameObject* field = Part(b, *h.object, "KnockBack", {0, t.knifeLength * 0.5f});
@@ -436,7 +405,7 @@ GameObject* KnifeTemplate(const WeaponBuild& b) {
     effect->looping = false;
     effect->playOnAwake = false;
 
-    Knife* knife = Behaviour<Knife>(b, *h.object);
+    Knife* knife = AddBehaviour<Knife>(b, *h.object);
     if (!knife) return h.object;
     knife->PlayerOneOrTwo = b.right;
     knife->PowerAbility = Sounds().slice;
@@ -452,7 +421,7 @@ GameObject* KnifeTemplate(const WeaponBuild& b) {
 
 }  // namespace
 
-// The builders named for their ids in content/weapon_families.cpp.
+// The builders named for their ids in content/weapon_table.cpp.
 GameObject* BuildKatana(const WeaponBuild& b) {
     return KatanaTemplate(b);
 }

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "arsenal/gauge_melee.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -33,23 +32,15 @@ namespace content {
 
 namespace {
 
-constexpr Color kSteel{0.82f, 0.85f, 0.9f, 1};
-constexpr Color kDarkSteel{0.45f, 0.48f, 0.53f, 1};
-constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
+using palette::kDarkSteel;
+using palette::kSteel;
+using palette::kWood;
 
 // ---- sounds ----
 
 // A whoosh: filtered noise whose pitch falls, for every dash and burn of the family (made once).
 const engine::AudioClipRef& DashClip() {
-    static const engine::AudioClipRef clip = engine::SynthesizeClip("gauge_dash", {.hz = 220,
-                                                                                   .seconds = 0.3f,
-                                                                                   .noise = 0.7f,
-                                                                                   .sweepHz = -90,
-                                                                                   .attack = 60,
-                                                                                   .decay = 2.7f,
-                                                                                   .smoothing = 0.25f,
-                                                                                   .gain = 12000,
-                                                                                   .seed = 0x2545f491u});
+    static const engine::AudioClipRef clip = WeaponClip(sound::kDash, {"gauge_dash", 220, 0.3f, 0.7f, -90});
     return clip;
 }
 
@@ -190,37 +181,19 @@ struct Piece {
 // for the right fighter); `grip` is where the hand holds it, in its own x (the sprite's grip end).
 Piece HeldPiece(const WeaponBuild& b, const std::string& name, float grip, float mass, float turnDeg,
                 const engine::Sprite* sprite, float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const float turn = turnDeg * fwd * engine::kDeg2Rad;
-    const Vec2 hold{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 dir{hold.x * std::cos(turn) - hold.y * std::sin(turn),
-                   hold.x * std::sin(turn) + hold.y * std::cos(turn)};
-    const Vec2 handAt = b.hand.transform().position().xy();
-
-    Piece p;
-    p.object = b.scene.CreateObject(name, &b.fighter.transform());
-    p.object->SetTag(duel::tag::kWeapon);
-    p.object->SetLayer(WeaponLayer(b.right));
-    p.object->transform().SetPosition(handAt - dir * grip);
-    p.object->transform().SetRotation(std::atan2(dir.y, dir.x) * engine::kRad2Deg);
-    p.body = p.object->AddComponent<engine::Rigidbody2D>();
-    p.body->SetMass(std::max(mass, 0.01f));
-    p.body->SetGravityScale(frame.gravityScale);
-    p.body->SetDrag(frame.linearDrag);
-    p.body->SetAngularDrag(frame.angularDrag);
-    p.sprite = p.object->AddComponent<engine::SpriteRenderer>();
-    p.sprite->sprite = sprite;
-    p.sprite->sortingOrder = 11;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.name = name;
+    def.turnDeg = turnDeg;
+    def.axis = HeldAxis::PlusX;
+    def.reach = -grip;
+    def.mass = mass;
+    def.sprite = sprite;
     // Drawn along +x; the right fighter's piece points the other way, so flip it across its length to keep
     // the same edge upward.
-    p.sprite->flipY = b.right;
-    auto* hinge = p.object->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(p.object->transform().InverseTransformPoint(handAt));
-    auto* hit = p.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return p;
+    def.flipY = b.right;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Piece{held.object, held.body, held.sprite};
 }
 
 // An effect child drawn over the piece, hidden until a special shows it.
@@ -263,31 +236,23 @@ void SetUpGauge(const WeaponBuild& b, GaugeWeapon& w, engine::Rigidbody2D& body,
     w.Jambe2 = DescendantNamed(b.fighter, "jambe 2");
 }
 
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
-    WeaponClassFactory make = WeaponFactory(b.row);
-    W* w = dynamic_cast<W*>(make(object, b.row, objectIndex));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
-}
-
 }  // namespace
 
 GameObject* BuildSword(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.swordLength, 0.2f);
     const float width = std::max(t.swordWidth, 0.02f);
     Piece p = HeldPiece(b, b.name, -length * 0.4f, t.swordMass, 0, SwordSprite(length, width, b.right),
                         t.swordDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, width * 1.4f});
     GameObject* trail = Effect(b, *p.object, "skillEffect", TrailSprite(length), {length * 0.1f, 0}, 9);
-    if (auto* sword = MakeFor<Sword>(b, *p.object, 0)) SetUpGauge(b, *sword, *p.body, t.swordSpeed2, trail);
+    if (auto* sword = AddBehaviour<Sword>(b, *p.object, 0))
+        SetUpGauge(b, *sword, *p.body, t.swordSpeed2, trail);
     return p.object;
 }
 
 GameObject* BuildHammer(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.hammerLength, 0.3f);
     const float head = std::max(t.hammerHeadSize, 0.1f);
     // The body's origin is the head, so the mass and the spin force sit where the blow lands.
@@ -303,7 +268,7 @@ GameObject* BuildHammer(const WeaponBuild& b) {
     GameObject* field = EmptyAt(b.scene, *p.object, second.empty() ? "KnockBack" : second, {0, 0});
     field->SetTag(duel::tag::kWeapon);
     field->SetLayer(WeaponLayer(b.right));
-    if (auto* hammer = MakeFor<Hammer>(b, *p.object, 0)) {
+    if (auto* hammer = AddBehaviour<Hammer>(b, *p.object, 0)) {
         SetUpGauge(b, *hammer, *p.body, t.hammerSpeed2, shock);
         hammer->maniment = t.hammerManiment;
         KnockBackField(b, *hammer, *field);
@@ -312,7 +277,7 @@ GameObject* BuildHammer(const WeaponBuild& b) {
 }
 
 GameObject* BuildChainSaw(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.sawLength, 0.3f);
     const float width = std::max(t.sawWidth, 0.05f);
     const float motor = length * 0.35f;
@@ -330,7 +295,7 @@ GameObject* BuildChainSaw(const WeaponBuild& b) {
     still->SetActive(true);
     GameObject* running = Effect(b, *p.object, "ulti", ChainSprite(length, width, true), {0, 0}, 12);
     GameObject* trail = Effect(b, *p.object, "skillEffect", TrailSprite(length), {length * 0.1f, 0}, 9);
-    if (auto* saw = MakeFor<ChainSaw>(b, *p.object, 0)) {
+    if (auto* saw = AddBehaviour<ChainSaw>(b, *p.object, 0)) {
         SetUpGauge(b, *saw, *p.body, t.sawSpeed2, trail);
         saw->box = bar;
         saw->normal = still;
@@ -340,7 +305,7 @@ GameObject* BuildChainSaw(const WeaponBuild& b) {
 }
 
 GameObject* BuildFireBlade(const WeaponBuild& b) {
-    const GaugeMeleeTuning& t = LoadGaugeMeleeTuning();
+    const GaugeMeleeTuning& t = kGaugeMeleeTuningFile.Load();
     const float length = std::max(t.fireLength, 0.3f);
     const WeaponObjectNames names = WeaponNames(b.row, b.right);
     // The main blade a little above the arm's line, the twin a little below it.
@@ -351,7 +316,7 @@ GameObject* BuildFireBlade(const WeaponBuild& b) {
     GameObject* fieldObject = EmptyAt(b.scene, *main.object, "KnockBack", {length * 0.2f, 0});
     fieldObject->SetTag(duel::tag::kWeapon);
     fieldObject->SetLayer(WeaponLayer(b.right));
-    if (auto* blade = MakeFor<FireBlade>(b, *main.object, 0)) {
+    if (auto* blade = AddBehaviour<FireBlade>(b, *main.object, 0)) {
         SetUpGauge(b, *blade, *main.body, t.fireSpeed2, flames);
         blade->maniment = t.fireManiment;
         KnockBackField(b, *blade, *fieldObject);
@@ -362,7 +327,7 @@ GameObject* BuildFireBlade(const WeaponBuild& b) {
                            FireBladeSprite(length, true, b.right), t.twinDamage);
     twin.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, 0.18f});
     GameObject* burn = Effect(b, *twin.object, "fxSkill", FlameSprite(length), {0, 0}, 12);
-    if (auto* second = MakeFor<FireBlade2>(b, *twin.object, 1)) {
+    if (auto* second = AddBehaviour<FireBlade2>(b, *twin.object, 1)) {
         second->PlayerOneOrTwo = b.right;
         second->maniment = t.twinManiment;
         second->PowerAbility = DashClip();

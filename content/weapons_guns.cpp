@@ -16,14 +16,13 @@
 
 #include "arsenal/arrow.h"
 #include "arsenal/guns.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -49,23 +48,14 @@ constexpr int kImpactSteps = 8;
 
 // ---- sounds: a shot cracks, a big shot booms ----
 
-engine::AudioClipRef Crack(const char* name, float hz, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = -0.5f * hz,
-                                         .attack = 800,
-                                         .decay = 9,
-                                         .gain = 12000,
-                                         .seed = 0x2545f491u});
-}
-
 struct GunClips {
     engine::AudioClipRef shot, bigShot, puff;
 };
 const GunClips& Sounds() {
-    static const GunClips clips{Crack("gun_shot", 420, 0.12f, 0.7f), Crack("gun_big_shot", 160, 0.3f, 0.6f),
-                                Crack("blowgun_puff", 900, 0.08f, 0.85f)};
+    // Each falls by half its pitch.
+    static const GunClips clips{WeaponClip(sound::kCrack, {"gun_shot", 420, 0.12f, 0.7f, -210}),
+                                WeaponClip(sound::kCrack, {"gun_big_shot", 160, 0.3f, 0.6f, -80}),
+                                WeaponClip(sound::kCrack, {"blowgun_puff", 900, 0.08f, 0.85f, -450})};
     return clips;
 }
 
@@ -73,11 +63,11 @@ const GunClips& Sounds() {
 
 enum class Kind { Pistol, ArmBlade, Leblanc, Teemo };
 
+// From the row's factory and variant, so a misspelt class cannot fall back to the pistol's looks.
 Kind KindOf(const WeaponRow& row) {
-    const std::string cls = row.className;
-    if (cls == "GunLeblanc") return Kind::Leblanc;
-    if (cls == "GunTeemo") return Kind::Teemo;
-    return row.variant && std::string(row.variant) == "isArmBlade" ? Kind::ArmBlade : Kind::Pistol;
+    if (row.make == &MakeGunLeblanc) return Kind::Leblanc;
+    if (row.make == &MakeGunTeemo) return Kind::Teemo;
+    return row.variant == WeaponVariant::ArmBlade ? Kind::ArmBlade : Kind::Pistol;
 }
 
 const char* KindName(Kind k) {
@@ -277,48 +267,29 @@ engine::ParticleSystem* MuzzleFlash(const WeaponBuild& b, GameObject& gun, float
 
 // The gun's object, body, look, hinge, hit and class, with the fields every gun shares.
 MagazineGun* GunBody(const WeaponBuild& b, Kind kind, GameObject*& out) {
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     const float len =
         kind == Kind::ArmBlade ? g.armBladeLength : (kind == Kind::Teemo ? g.length * 1.4f : g.length);
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-    const float reach = std::max(g.reach, 0.05f) + (len - g.length) * 0.5f;  // the rear stays at the hand
-
-    GameObject* gun = b.scene.CreateObject(b.name, &b.fighter.transform());
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.reach = std::max(g.reach, 0.05f) + (len - g.length) * 0.5f;  // the rear stays at the hand
+    def.mass = g.mass;
+    def.colliders = [&g, len](GameObject& o) {
+        o.AddComponent<engine::BoxCollider2D>()->SetSize({std::max(g.width, 0.05f), std::max(len, 0.1f)});
+    };
+    def.sprite = GunSprite(kind, g);
+    def.flipX = !b.right;  // the grip hangs below the barrel on both sides
+    def.hingeLimitDeg = kHingeLimit;
+    const HeldWeapon held = HoldOnHand(b, def);
+    GameObject* gun = held.object;
     out = gun;
-    gun->SetTag(duel::tag::kWeapon);
-    gun->SetLayer(WeaponLayer(b.right));
-    gun->transform().SetPosition(handAt + dir * reach);
-    gun->transform().SetRotation(std::atan2(-dir.x, dir.y) * engine::kRad2Deg);
-    auto* rb = gun->AddComponent<engine::Rigidbody2D>();
-    rb->SetMass(std::max(g.mass, 0.01f));
-    rb->SetGravityScale(t.gravityScale);
-    rb->SetDrag(t.linearDrag);
-    rb->SetAngularDrag(t.angularDrag);
-    gun->AddComponent<engine::BoxCollider2D>()->SetSize({std::max(g.width, 0.05f), std::max(len, 0.1f)});
-    auto* sprite = gun->AddComponent<engine::SpriteRenderer>();
-    sprite->sprite = GunSprite(kind, g);
-    sprite->flipX = !b.right;  // the grip hangs below the barrel on both sides
-    sprite->sortingOrder = 11;
-    auto* hinge = gun->AddComponent<engine::HingeJoint2D>();
-    hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    hinge->SetAnchor(gun->transform().InverseTransformPoint(handAt));
-    hinge->SetUseLimits(true);
-    hinge->SetLimits(-kHingeLimit, kHingeLimit);
-
     const Opponent opponent = OpponentOf(b.scene, b.right);
-    SetUpHit(*gun->AddComponent<CollisionWeapon>(), b.right, t.damage, t, &b.hand, opponent, false);
 
-    auto* weapon = dynamic_cast<MagazineGun*>(WeaponFactory(b.row)(*gun, b.row, 0));
-    if (!weapon) {
-        engine::log::Error(std::string("weapon ") + b.row.object + ": its row names no gun class");
-        return nullptr;
-    }
+    auto* weapon = AddBehaviour<MagazineGun>(b, *gun);
+    if (!weapon) return nullptr;
     weapon->PlayerOneOrTwo = b.right;
     weapon->maniment = t.maniment;
-    weapon->gunsprite = sprite;
+    weapon->gunsprite = held.sprite;
     weapon->positionCenter = EmptyAt(b.scene, *gun, "positionCenter", {0, 0});
     weapon->positionDirection = EmptyAt(b.scene, *gun, "positionDirection", {0, 1});
     weapon->BulletSpeed = {g.BulletSpeedX, g.Speed};
@@ -350,8 +321,8 @@ GameObject* BuildGun(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<Gun*>(GunBody(b, kind, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     const Opponent opponent = OpponentOf(b.scene, b.right);
     const ShotSpec spec = SpecialSpec(kind == Kind::ArmBlade ? ShotKind::Blade : ShotKind::Bullet, g);
     auto special = [&](const char* which) { return Shot(b, b.name + " " + which, spec, t, g, opponent); };
@@ -369,8 +340,8 @@ GameObject* BuildGunLeblanc(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<GunLeblanc*>(GunBody(b, Kind::Leblanc, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     GameObject* orb =
         Shot(b, b.name + " SuperBullet", SpecialSpec(ShotKind::Orb, g), t, g, OpponentOf(b.scene, b.right));
     // The burn is caught by a trigger a little wider than the orb's solid body, on the same layer, so it
@@ -392,8 +363,8 @@ GameObject* BuildGunTeemo(const WeaponBuild& b) {
     GameObject* object = nullptr;
     auto* gun = dynamic_cast<GunTeemo*>(GunBody(b, Kind::Teemo, object));
     if (!gun) return object;
-    const WeaponTuning& t = LoadWeaponTuning();
-    const GunTuning& g = LoadGunTuning();
+    const WeaponTuning& t = kWeaponTuningFile.Load();
+    const GunTuning& g = kGunTuningFile.Load();
     GameObject* dart = Shot(b, b.name + " SuperBullet", SpecialSpec(ShotKind::Mushroom, g), t, g,
                             OpponentOf(b.scene, b.right));
     auto* poison = dart->AddComponent<BulletTeemo>();

@@ -13,13 +13,12 @@
 #include <vector>
 
 #include "arsenal/heavy_weapons.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -36,26 +35,13 @@ namespace content {
 
 namespace {
 
-constexpr Color kSteel{0.82f, 0.85f, 0.9f, 1};
-constexpr Color kDarkSteel{0.42f, 0.45f, 0.5f, 1};
-constexpr Color kWood{0.5f, 0.32f, 0.16f, 1};
-constexpr Color kGold{0.95f, 0.78f, 0.2f, 1};
-constexpr Color kLacquer{0.78f, 0.12f, 0.1f, 1};
+using palette::kLacquer;
+using palette::kSteel;
+using palette::kWood;
+constexpr Color kDarkSteel = palette::kHeavyDarkSteel;
+constexpr Color kGold = palette::kHeavyGold;
 
 // ---- sounds: short synthesised clips, made once ----
-
-// A tone sliding by `sweep` Hz over its length, mixed with smoothed noise.
-engine::AudioClipRef Tone(const char* name, float hz, float sweep, float seconds, float noise) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = sweep,
-                                         .attack = 120,
-                                         .decay = 5,
-                                         .smoothing = 0.2f,
-                                         .gain = 12000,
-                                         .seed = 0x68e31da4u});
-}
 
 struct HeavyClips {
     engine::AudioClipRef thrust, grow, boom;
@@ -63,9 +49,9 @@ struct HeavyClips {
 
 const HeavyClips& Sounds() {
     // The thrust hisses, the growth rises, the shockwave booms low.
-    static const HeavyClips clips{Tone("lance_thrust", 420, -200, 0.18f, 0.7f),
-                                  Tone("heavy_grow", 160, 260, 0.35f, 0.3f),
-                                  Tone("heavy_shockwave", 70, -30, 0.45f, 0.55f)};
+    static const HeavyClips clips{WeaponClip(sound::kRing, {"lance_thrust", 420, 0.18f, 0.7f, -200}),
+                                  WeaponClip(sound::kRing, {"heavy_grow", 160, 0.35f, 0.3f, 260}),
+                                  WeaponClip(sound::kRing, {"heavy_shockwave", 70, 0.45f, 0.55f, -30})};
     return clips;
 }
 
@@ -172,40 +158,14 @@ struct Piece {
 // sits `reach` metres out from the hand along that line.
 Piece HeldPiece(const WeaponBuild& b, float reach, bool alongY, float mass, const engine::Sprite* sprite,
                 float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const float fwd = b.right ? -1.0f : 1.0f;
-    const Vec2 dir{kHoldDirection.x * fwd, kHoldDirection.y};
-    const Vec2 handAt = b.hand.transform().position().xy();
-
-    Piece p;
-    p.object = b.scene.CreateObject(b.name, &b.fighter.transform());
-    p.object->SetTag(duel::tag::kWeapon);
-    p.object->SetLayer(WeaponLayer(b.right));
-    p.object->transform().SetPosition(handAt + dir * reach);
-    const float degrees = alongY ? std::atan2(dir.x, -dir.y) : std::atan2(dir.y, dir.x);
-    p.object->transform().SetRotation(degrees * engine::kRad2Deg);
-    p.body = p.object->AddComponent<engine::Rigidbody2D>();
-    p.body->SetMass(std::max(mass, 0.01f));
-    p.body->SetGravityScale(frame.gravityScale);
-    p.body->SetDrag(frame.linearDrag);
-    p.body->SetAngularDrag(frame.angularDrag);
-    p.sprite = p.object->AddComponent<engine::SpriteRenderer>();
-    p.sprite->sprite = sprite;
-    p.sprite->sortingOrder = 11;
-    p.hinge = p.object->AddComponent<engine::HingeJoint2D>();
-    p.hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    p.hinge->SetAnchor(p.object->transform().InverseTransformPoint(handAt));
-    auto* hit = p.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return p;
-}
-
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object) {
-    W* w = dynamic_cast<W*>(WeaponFactory(b.row)(object, b.row, 0));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.axis = alongY ? HeldAxis::MinusY : HeldAxis::PlusX;
+    def.reach = reach;
+    def.mass = mass;
+    def.sprite = sprite;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Piece{held.object, held.body, held.sprite, held.hinge};
 }
 
 // The values every heavy weapon reads from its scene object: its side, its facing for a special given before
@@ -225,7 +185,7 @@ void SetUpArm(const WeaponBuild& b, StiffArmWeapon& w) {
 
 // The shockwave of one side's weapon: inactive, at the scene's root, hitting only the opponent's body.
 GameObject* BuildShockwave(const WeaponBuild& b, const HeavyTuning& t) {
-    const WeaponTuning& frame = LoadWeaponTuning();
+    const WeaponTuning& frame = kWeaponTuningFile.Load();
     const float width = std::max(t.waveWidth, 0.2f);
     GameObject* wave = b.scene.CreateObject(b.name + " Shockwave");
     wave->SetTag(duel::tag::kWeapon);
@@ -250,7 +210,7 @@ GameObject* BuildShockwave(const WeaponBuild& b, const HeavyTuning& t) {
 }  // namespace
 
 GameObject* BuildLance(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.lanceLength, 1.0f);
     constexpr float kButt = 0.8f;  // m behind the origin: still behind the hand at the end of a stroke
     // The hinge sits at the resting anchor, 0.1 m behind the origin along the shaft.
@@ -263,7 +223,7 @@ GameObject* BuildLance(const WeaponBuild& b) {
     auto* gemSprite = gem->AddComponent<engine::SpriteRenderer>();
     gemSprite->sprite = GemSprite();
     gemSprite->sortingOrder = 12;
-    if (auto* lance = MakeFor<Lance>(b, *p.object)) {
+    if (auto* lance = AddBehaviour<Lance>(b, *p.object)) {
         SetUpHeavy(b, *lance, p, {0, -1});
         lance->speed = t.lanceSpeed;
         lance->JointManche = p.hinge;
@@ -277,13 +237,13 @@ GameObject* BuildLance(const WeaponBuild& b) {
 }
 
 GameObject* BuildBusterSword(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.busterLength, 0.4f);
     const float width = std::max(t.busterWidth, 0.05f);
     Piece p = HeldPiece(b, length * 0.4f, false, t.busterMass, BusterSprite(length, width, b.right),
                         t.busterDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, width});
-    if (auto* sword = MakeFor<BusterSword>(b, *p.object)) {
+    if (auto* sword = AddBehaviour<BusterSword>(b, *p.object)) {
         SetUpHeavy(b, *sword, p, {1, 0});
         SetUpArm(b, *sword);
         sword->maniment = t.busterManiment;
@@ -294,12 +254,12 @@ GameObject* BuildBusterSword(const WeaponBuild& b) {
 }
 
 GameObject* BuildGayNhuY(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float length = std::max(t.staffLength, 0.4f);
     // Held a third of the way along, the long end forward.
     Piece p = HeldPiece(b, length * 0.2f, false, t.staffMass, StaffSprite(length, b.right), t.staffDamage);
     p.object->AddComponent<engine::BoxCollider2D>()->SetSize({length, 0.13f});
-    if (auto* staff = MakeFor<GayNhuY>(b, *p.object)) {
+    if (auto* staff = AddBehaviour<GayNhuY>(b, *p.object)) {
         SetUpHeavy(b, *staff, p, {1, 0});
         SetUpArm(b, *staff);
         staff->PowerAbility = Sounds().grow;
@@ -308,11 +268,11 @@ GameObject* BuildGayNhuY(const WeaponBuild& b) {
 }
 
 GameObject* BuildBouclier(const WeaponBuild& b) {
-    const HeavyTuning& t = LoadHeavyTuning();
+    const HeavyTuning& t = kHeavyTuningFile.Load();
     const float size = std::max(t.shieldSize, 0.2f);
     Piece p = HeldPiece(b, size * 0.4f, false, t.shieldMass, ShieldSprite(size, b.right), t.shieldDamage);
     p.object->AddComponent<engine::CircleCollider2D>()->SetRadius(size * 0.5f);
-    if (auto* shield = MakeFor<Bouclier>(b, *p.object)) {
+    if (auto* shield = AddBehaviour<Bouclier>(b, *p.object)) {
         SetUpHeavy(b, *shield, p, {1, 0});
         SetUpArm(b, *shield);
         shield->maniment = t.shieldManiment;

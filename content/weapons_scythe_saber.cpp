@@ -14,14 +14,13 @@
 #include <vector>
 
 #include "arsenal/scythe_saber.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "arsenal/weapon_tuning.h"
 #include "content/weapon_parts.h"
 #include "duel/collision_weapon.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/audio/synth.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/scene.h"
@@ -37,28 +36,13 @@ namespace content {
 
 namespace {
 
-constexpr Color kShaftWood{0.36f, 0.24f, 0.14f, 1};
-constexpr Color kBladeSteel{0.8f, 0.83f, 0.88f, 1};
-constexpr Color kBladeEdge{0.95f, 0.97f, 1, 1};
-constexpr Color kHilt{0.35f, 0.36f, 0.4f, 1};
-constexpr Color kHiltBand{0.7f, 0.72f, 0.76f, 1};
-
-Color SideGlow(bool right) {
-    return right ? Color{1, 0.22f, 0.18f, 1} : Color{0.3f, 0.7f, 1, 1};
-}
+using palette::kHilt;
+using palette::kHiltBand;
+constexpr Color kShaftWood = palette::kScytheWood;
+constexpr Color kBladeSteel = palette::kScytheSteel;
+constexpr Color kBladeEdge = palette::kScytheEdge;
 
 // ---- sounds, made once ----
-
-engine::AudioClipRef Tone(const char* name, float hz, float seconds, float noise, float sweep,
-                          uint32_t seed) {
-    return engine::SynthesizeClip(name, {.hz = hz,
-                                         .seconds = seconds,
-                                         .noise = noise,
-                                         .sweepHz = sweep,
-                                         .attack = 80,
-                                         .decay = 5,
-                                         .seed = seed});
-}
 
 struct FamilyClips {
     engine::AudioClipRef reap, hum, electric, punch;
@@ -67,10 +51,11 @@ struct FamilyClips {
 const FamilyClips& Sounds() {
     // The scythe's release is a falling whoosh, the saber's switch a rising hum, the lightning a crackle and
     // the force punch a low thump.
-    static const FamilyClips clips{Tone("scythe_reap", 320, 0.4f, 0.6f, -220, 0x51a3u),
-                                   Tone("saber_hum", 110, 0.3f, 0.1f, 90, 0x77u),
-                                   Tone("saber_electric", 900, 0.35f, 0.8f, 400, 0x1234u),
-                                   Tone("saber_punch", 70, 0.25f, 0.3f, -30, 0x9e37u)};
+    static const FamilyClips clips{
+        WeaponClip(sound::kWhoosh, {"scythe_reap", 320, 0.4f, 0.6f, -220, 0x51a3u}),
+        WeaponClip(sound::kWhoosh, {"saber_hum", 110, 0.3f, 0.1f, 90, 0x77u}),
+        WeaponClip(sound::kWhoosh, {"saber_electric", 900, 0.35f, 0.8f, 400, 0x1234u}),
+        WeaponClip(sound::kWhoosh, {"saber_punch", 70, 0.25f, 0.3f, -30, 0x9e37u})};
     return clips;
 }
 
@@ -98,29 +83,16 @@ struct Held {
 // A piece of `scale` whose own +y runs along `along`, with its grip (`gripY` in its own units) on the hand.
 Held HoldPiece(const WeaponBuild& b, const std::string& name, Vec2 along, float gripY, float scale,
                float mass, const engine::Sprite* sprite, float damage) {
-    const WeaponTuning& frame = LoadWeaponTuning();
-    const Vec2 handAt = b.hand.transform().position().xy();
-    Held h;
-    h.object = b.scene.CreateObject(name, &b.fighter.transform());
-    h.object->SetTag(duel::tag::kWeapon);
-    h.object->SetLayer(WeaponLayer(b.right));
-    h.object->transform().SetLocalScale({scale, scale, 1});
-    h.object->transform().SetPosition(handAt - along * (gripY * scale));
-    h.object->transform().SetRotation(std::atan2(-along.x, along.y) * engine::kRad2Deg);
-    h.body = h.object->AddComponent<engine::Rigidbody2D>();
-    h.body->SetMass(std::max(mass, 0.01f));
-    h.body->SetGravityScale(frame.gravityScale);
-    h.body->SetDrag(frame.linearDrag);
-    h.body->SetAngularDrag(frame.angularDrag);
-    h.sprite = h.object->AddComponent<engine::SpriteRenderer>();
-    h.sprite->sprite = sprite;
-    h.sprite->sortingOrder = 11;
-    h.hinge = h.object->AddComponent<engine::HingeJoint2D>();
-    h.hinge->SetConnectedBody(b.hand.GetComponent<engine::Rigidbody2D>());
-    h.hinge->SetAnchor(h.object->transform().InverseTransformPoint(handAt));
-    h.hit = h.object->AddComponent<CollisionWeapon>();
-    SetUpHit(*h.hit, b.right, damage, frame, &b.hand, OpponentOf(b.scene, b.right), false);
-    return h;
+    HeldWeaponDef def = DefaultHeldWeaponDef();
+    def.name = name;
+    def.along = along;
+    def.reach = -(gripY * scale);
+    def.scale = scale;
+    def.mass = mass;
+    def.sprite = sprite;
+    def.damage = damage;
+    const HeldWeapon held = HoldOnHand(b, def);
+    return Held{held.object, held.body, held.sprite, held.hinge, held.hit};
 }
 
 // A child of `parent` tagged as a weapon (so a ghost leaves it opaque), drawing `sprite`.
@@ -141,14 +113,6 @@ PlayerDirection* ControllerOf(engine::Scene& scene, bool right) {
     GameObject* hand =
         fighter ? DescendantNamed(*fighter, right ? duel::name::kRightHand : duel::name::kLeftHand) : nullptr;
     return hand ? hand->GetComponent<PlayerDirection>() : nullptr;
-}
-
-template <class W>
-W* MakeFor(const WeaponBuild& b, GameObject& object, int objectIndex) {
-    W* w = dynamic_cast<W*>(WeaponFactory(b.row)(object, b.row, objectIndex));
-    if (!w)
-        engine::log::Error(std::string("weapon ") + b.row.object + ": unexpected class on " + object.name());
-    return w;
 }
 
 // ---- scythe sprites: the shaft along +y from -length/2, the blade out along +x at the top ----
@@ -195,7 +159,7 @@ const engine::Sprite* SymbolSprite() {
 
 const engine::Sprite* FieldSprite(bool right) {
     return WeaponSprite(Sided("scythe_field", right), [=] {
-        Color glow = SideGlow(right);
+        Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.Circle({0, 0}, 1, Color{glow.r, glow.g, glow.b, 0.12f});
         s.Arc({0, 0}, 0.97f, 0.04f, 0, 360, Color{glow.r, glow.g, glow.b, 0.5f});
@@ -219,7 +183,7 @@ constexpr float kHiltBottom = -2.58f, kHiltTop = -1.6f, kBladeTop = 2.43f, kLowe
 
 const engine::Sprite* SaberSprite(bool right) {
     return WeaponSprite(Sided("lightsaber", right), [=] {
-        const Color glow = SideGlow(right);
+        const Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.RoundedRect({-0.2f, kHiltTop}, {0.2f, kBladeTop}, 0.2f, Color{glow.r, glow.g, glow.b, 0.45f});
         s.RoundedRect({-0.1f, kHiltTop}, {0.1f, kBladeTop - 0.08f}, 0.1f, Color{0.97f, 0.99f, 1, 1});
@@ -232,7 +196,7 @@ const engine::Sprite* SaberSprite(bool right) {
 
 const engine::Sprite* LowerBladeSprite(bool right) {
     return WeaponSprite(Sided("lightsaber_double", right), [=] {
-        const Color glow = SideGlow(right);
+        const Color glow = palette::SaberGlow(right);
         engine::Shape s;
         s.RoundedRect({-0.2f, kLowerTip}, {0.2f, kHiltBottom}, 0.2f, Color{glow.r, glow.g, glow.b, 0.45f});
         s.RoundedRect({-0.1f, kLowerTip + 0.08f}, {0.1f, kHiltBottom}, 0.1f, Color{0.97f, 0.99f, 1, 1});
@@ -286,7 +250,7 @@ const engine::Sprite* PunchSprite(float size) {
 GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string& name, Vec2 size,
                        Vec2 offset, float damage, const engine::Sprite* sprite, Vec2 spriteAt, float speed,
                        float steps) {
-    const WeaponTuning& frame = LoadWeaponTuning();
+    const WeaponTuning& frame = kWeaponTuningFile.Load();
     GameObject* go = b.scene.CreateObject(name, &pool.transform());
     go->SetTag(duel::tag::kWeapon);
     go->SetLayer(WeaponLayer(b.right));
@@ -310,8 +274,8 @@ GameObject* ForcePower(const WeaponBuild& b, GameObject& pool, const std::string
 // ---- the scythe ----
 
 GameObject* BuildFaux(const WeaponBuild& b) {
-    const ScytheSaberTuning& t = LoadScytheSaberTuning();
-    const bool quyKiem = b.row.id == 43;
+    const ScytheSaberTuning& t = kScytheSaberTuningFile.Load();
+    const bool quyKiem = b.row.variant == WeaponVariant::QuyKiem;
     const float length = std::max(t.scytheLength, 0.3f);
     const float blade = std::max(t.scytheBlade, 0.1f);
     // The shaft's middle half its length out from the hand.
@@ -348,7 +312,7 @@ GameObject* BuildFaux(const WeaponBuild& b) {
         .SetLocalScale({Faux::kFieldRadius, Faux::kFieldRadius, 1});
     field->SetActive(false);
 
-    Faux* scythe = MakeFor<Faux>(b, *h.object, 0);
+    Faux* scythe = AddBehaviour<Faux>(b, *h.object, 0);
     if (!scythe) return h.object;
     scythe->PlayerOneOrTwo = b.right;
     scythe->isBlue = !b.right;
@@ -382,7 +346,7 @@ GameObject* BuildFaux(const WeaponBuild& b) {
 // ---- the light saber ----
 
 GameObject* BuildLightsab(const WeaponBuild& b) {
-    const ScytheSaberTuning& t = LoadScytheSaberTuning();
+    const ScytheSaberTuning& t = kScytheSaberTuningFile.Load();
     const float scale = std::clamp(t.saberScale, 0.05f, 2.0f);
     const WeaponObjectNames names = WeaponNames(b.row, b.right);
     const float mirror = b.right ? -1.0f : 1.0f;
@@ -430,7 +394,7 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
         w.positionCenter = EmptyAt(b.scene, object, "positionCenter", {0, 0});
         w.positionDirection = EmptyAt(b.scene, object, "positionDirection", {0, 1});
     };
-    if (lightsab* w = MakeFor<lightsab>(b, *main.object, 0)) {
+    if (lightsab* w = AddBehaviour<lightsab>(b, *main.object, 0)) {
         common(*w, *main.object);
         w->AutreSabre = second.object;
         w->doubleSabreApp = lower;
@@ -441,7 +405,7 @@ GameObject* BuildLightsab(const WeaponBuild& b) {
         w->PowerAbilityElectric = Sounds().electric;
         w->PowerAbilityForcePunch = Sounds().punch;
     }
-    if (lightsab* w = MakeFor<lightsab>(b, *second.object, 1)) common(*w, *second.object);
+    if (lightsab* w = AddBehaviour<lightsab>(b, *second.object, 1)) common(*w, *second.object);
     return main.object;
 }
 

@@ -3,15 +3,17 @@
 namespace duel {
 
 namespace {
-const WeaponCatalog* installed = nullptr;
+
+const WeaponCatalog* g_catalog = nullptr;
+
 }  // namespace
 
 void SetWeaponCatalog(const WeaponCatalog* catalog) {
-    installed = catalog;
+    g_catalog = catalog;
 }
 
 const WeaponCatalog* GetWeaponCatalog() {
-    return installed;
+    return g_catalog;
 }
 
 }  // namespace duel

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "content/prefab_fighter.h"
+#include "content/weapon_table.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
@@ -63,7 +64,7 @@ protected:
     }
     template <class T>
     static T* Weapon(int id, bool right) {
-        GameObject* main = engine::FindObject(WeaponNames(*FindWeaponRow(id), right).main);
+        GameObject* main = engine::FindObject(WeaponNames(content::FindWeaponEntry(id)->row, right).main);
         return main ? main->GetComponent<T>() : nullptr;
     }
     static void Stick(Vec2 dir, bool touching) {
@@ -99,7 +100,7 @@ protected:
 TEST_F(BladeDuel, EveryBladeIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
     for (int id : kBladeIds) {
         Round(id, id);
-        const WeaponRow& row = *FindWeaponRow(id);
+        const WeaponRow& row = content::FindWeaponEntry(id)->row;
         EXPECT_FALSE(WeaponFallsBackToBow(row)) << id;
         for (bool right : {false, true}) {
             WeaponObjectNames names = WeaponNames(row, right);
@@ -149,9 +150,9 @@ TEST_F(BladeDuel, BladeTunablesAssetIsComplete) {
     std::optional<std::string> text = engine::ReadAsset("weapons_blades.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    ParseBladeTuning(*text, &problems);
+    kBladeTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, WriteBladeTuning(ParseBladeTuning(*text)));
+    EXPECT_EQ(*text, kBladeTuningFile.Write(kBladeTuningFile.Parse(*text)));
 }
 
 // ---- katana ----
@@ -214,7 +215,7 @@ TEST_P(SawGrowth, PartsDoubleForEightyFiveStepsAndTheSawObjectKeepsItsScale) {
     Round(id, 14);
     SCi* saw = Weapon<SCi>(id, false);
     ASSERT_NE(saw, nullptr);
-    GameObject* blade = engine::FindObject(WeaponNames(*FindWeaponRow(id), false).second);
+    GameObject* blade = engine::FindObject(WeaponNames(content::FindWeaponEntry(id)->row, false).second);
     ASSERT_NE(blade, nullptr);
     // A nested part compounds: its own local scale doubles as well.
     GameObject* nested = Engine().ActiveScene().CreateObject("rivet", &blade->transform());
@@ -397,7 +398,7 @@ TEST_F(BladeDuel, SliceJumpKeepsTheFightersCollidersOffFor14StepsAndGathersItBey
         if (step == teleportKnife::kEndsAt) {
             EXPECT_FALSE(slice->activeSelf());
             EXPECT_EQ(jump->time, 0);
-            EXPECT_NEAR(torso->velocity().y, LoadBladeTuning().yVeloce / 1.1f, 0.6f);
+            EXPECT_NEAR(torso->velocity().y, kBladeTuningFile.Load().yVeloce / 1.1f, 0.6f);
         }
         ASSERT_TRUE(AllBodiesFinite()) << step;
     }
@@ -427,7 +428,7 @@ TEST_F(BladeDuel, KnockBackFieldIsSetAtCreationAndPushesOnlyTheOtherSide) {
         EXPECT_FLOAT_EQ(knife->KnockBackTaille->radius(), Knife::kKnockBackRadius);
         EXPECT_TRUE(knife->KnockBack->Affects(right ? duel::kLayerLeftBody : duel::kLayerRightBody));
         EXPECT_FALSE(knife->KnockBack->Affects(right ? duel::kLayerRightBody : duel::kLayerLeftBody));
-        EXPECT_EQ(knife->KnockBack->enabled(), LoadBladeTuning().knockBackOn > 0.5f);
+        EXPECT_EQ(knife->KnockBack->enabled(), kBladeTuningFile.Load().knockBackOn > 0.5f);
         EXPECT_EQ(knife->rb.Get(), nullptr);  // the knife pushes no body toward the aim
     }
 }

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "content/prefab_fighter.h"
+#include "content/weapon_table.h"
 #include "duel/balance.h"
 #include "duel/game_manager.h"
 #include "duel/player_direction.h"
@@ -85,11 +86,11 @@ TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) 
     for (bool right : {false, true}) {
         GameObject* main = right ? choose_->rightMain.Get() : choose_->leftMain.Get();
         ASSERT_NE(main, nullptr) << c.id << (right ? " right" : " left");
-        EXPECT_EQ(main->name(), WeaponNames(*FindWeaponRow(c.id), right).main);
+        EXPECT_EQ(main->name(), WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
         auto* gauge = main->GetComponent<GaugeWeapon>();
         ASSERT_NE(gauge, nullptr);
         EXPECT_EQ(gauge->PlayerOneOrTwo, right);
-        EXPECT_EQ(FindWeaponRow(c.id)->className, std::string(c.className));
+        EXPECT_EQ(content::FindWeaponEntry(c.id)->row.className, std::string(c.className));
         GameObject* hand = engine::FindObject(right ? "bout2" : "bout", true);
         auto* hinge = main->GetComponent<engine::HingeJoint2D>();
         ASSERT_NE(hinge, nullptr);
@@ -127,7 +128,7 @@ TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) 
     } else {
         EXPECT_EQ(button->scriptWeapon2.Get(), nullptr);
     }
-    EXPECT_FALSE(WeaponFallsBackToBow(*FindWeaponRow(c.id)));
+    EXPECT_FALSE(WeaponFallsBackToBow(content::FindWeaponEntry(c.id)->row));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeBuilt,
@@ -508,17 +509,17 @@ TEST(GaugeMeleeTuning, AssetHoldsEveryTunableWithItsDefault) {
     const std::optional<std::string> text = engine::ReadAsset("weapons_gauge_melee.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    ParseGaugeMeleeTuning(*text, &problems);
+    kGaugeMeleeTuningFile.Parse(*text, &problems);
     std::string all;
     for (const std::string& p : problems) all += p + "\n";
     EXPECT_TRUE(problems.empty()) << all;
-    EXPECT_EQ(WriteGaugeMeleeTuning(GaugeMeleeTuning{}), *text);
+    EXPECT_EQ(kGaugeMeleeTuningFile.Write(GaugeMeleeTuning{}), *text);
 }
 
 TEST(GaugeMeleeTuning, DamagedEntryKeepsItsDefaultAndIsReported) {
     std::vector<std::string> problems;
     const GaugeMeleeTuning t =
-        ParseGaugeMeleeTuning(R"({"sword": {"speed2": {"value": "fast"}, "lenght": 2}})", &problems);
+        kGaugeMeleeTuningFile.Parse(R"({"sword": {"speed2": {"value": "fast"}, "lenght": 2}})", &problems);
     EXPECT_FLOAT_EQ(t.swordSpeed2, GaugeMeleeTuning{}.swordSpeed2);
     bool speed = false, typo = false;
     for (const std::string& p : problems) {

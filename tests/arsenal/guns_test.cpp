@@ -14,8 +14,9 @@
 #include <vector>
 
 #include "arsenal/arrow.h"
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "content/prefab_fighter.h"
+#include "content/weapon_table.h"
 #include "duel/barre.h"
 #include "duel/collision_weapon.h"
 #include "duel/game_manager.h"
@@ -52,7 +53,7 @@ protected:
     }
     template <class T>
     static T* GunOf(int id, bool right) {
-        GameObject* o = engine::FindObject(WeaponNames(*FindWeaponRow(id), right).main);
+        GameObject* o = engine::FindObject(WeaponNames(content::FindWeaponEntry(id)->row, right).main);
         return o ? o->GetComponent<T>() : nullptr;
     }
     static PlayerDirection* Controller(bool right) {
@@ -407,9 +408,9 @@ TEST(GunTunables, AssetHoldsEveryTunableWithItsDefault) {
     const std::optional<std::string> text = engine::ReadAsset("weapons_guns.json");
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> problems;
-    ParseGunTuning(*text, &problems);
+    kGunTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, WriteGunTuning(GunTuning{}));
+    EXPECT_EQ(*text, kGunTuningFile.Write(GunTuning{}));
 }
 
 // ---- computer against computer ----

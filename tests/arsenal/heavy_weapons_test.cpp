@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "arsenal/weapon_table.h"
+#include "arsenal/weapon_row.h"
 #include "content/prefab_fighter.h"
 #include "content/prefab_weapons.h"
+#include "content/weapon_table.h"
 #include "duel/weapon_activation.h"
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
@@ -65,7 +66,7 @@ protected:
 
     template <class W>
     W* Weapon(int id, bool right) {
-        GameObject* go = Object(WeaponNames(*FindWeaponRow(id), right).main);
+        GameObject* go = Object(WeaponNames(content::FindWeaponEntry(id)->row, right).main);
         return go ? go->GetComponent<W>() : nullptr;
     }
     static engine::Joystick* Stick(bool right) {
@@ -96,7 +97,7 @@ TEST_F(HeavyDuel, EveryHeavyIdIsBuiltOnBothSidesHingedToTheHandAndBound) {
     for (const Case& c : cases) {
         Round(c.id, c.id);
         for (bool right : {false, true}) {
-            GameObject* main = Object(WeaponNames(*FindWeaponRow(c.id), right).main);
+            GameObject* main = Object(WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
             ASSERT_NE(main, nullptr) << c.id << right;
             if (!right) {
                 EXPECT_EQ(main->name(), c.leftName);
@@ -121,7 +122,8 @@ TEST_F(HeavyDuel, EveryHeavyIdIsBuiltOnBothSidesHingedToTheHandAndBound) {
             }
         }
         EXPECT_EQ(leftHand->scriptWeapon.Get(),
-                  Object(WeaponNames(*FindWeaponRow(c.id), false).main)->GetComponent<IActionWeapon>());
+                  Object(WeaponNames(content::FindWeaponEntry(c.id)->row, false).main)
+                      ->GetComponent<IActionWeapon>());
     }
     // Both lance ids fight with the lance itself.
     Round(41, 20);
@@ -424,7 +426,8 @@ TEST_F(HeavyDuel, ShieldModeZeroTurnsGiantAndImmovableForEightyStepsRammingForFi
 TEST_F(HeavyDuel, StiffArmNeverLiftsAFreezeTheRoundSetOnTheFighter) {
     for (int id : {22, 36, 37}) {
         Round(id, 1);
-        auto* w = Object(WeaponNames(*FindWeaponRow(id), false).main)->GetComponent<StiffArmWeapon>();
+        auto* w = Object(WeaponNames(content::FindWeaponEntry(id)->row, false).main)
+                      ->GetComponent<StiffArmWeapon>();
         ASSERT_NE(w, nullptr);
         if (auto* ram = dynamic_cast<RamWeapon*>(w)) ram->Power = 0;
         auto* torso = w->Corps->GetComponent<engine::Rigidbody2D>();
@@ -448,8 +451,9 @@ TEST_P(HeavyComputerDuel, FifteenHundredStepsWithoutNaNOrCrash) {
     engine::Random::Seed(static_cast<uint64_t>(id));
     Round(id, id, true);
     ASSERT_TRUE(leftHand->AI && rightHand->AI);
-    HeavyWeapon* sides[] = {Object(WeaponNames(*FindWeaponRow(id), false).main)->GetComponent<HeavyWeapon>(),
-                            Object(WeaponNames(*FindWeaponRow(id), true).main)->GetComponent<HeavyWeapon>()};
+    HeavyWeapon* sides[] = {
+        Object(WeaponNames(content::FindWeaponEntry(id)->row, false).main)->GetComponent<HeavyWeapon>(),
+        Object(WeaponNames(content::FindWeaponEntry(id)->row, true).main)->GetComponent<HeavyWeapon>()};
     ASSERT_TRUE(sides[0] && sides[1]);
     int specials[2] = {0, 0};
     int32_t before[2] = {sides[0]->Cooldown, sides[1]->Cooldown};
@@ -477,15 +481,15 @@ TEST(HeavyTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
     std::optional<std::string> text = engine::ReadAsset("weapons_heavy.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    HeavyTuning t = ParseHeavyTuning(*text, &problems);
+    HeavyTuning t = kHeavyTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(WriteHeavyTuning(t), *text);
+    EXPECT_EQ(kHeavyTuningFile.Write(t), *text);
 }
 
 TEST(HeavyTuning, DamagedEntriesKeepTheirDefaults) {
     std::vector<std::string> problems;
     HeavyTuning t =
-        ParseHeavyTuning(R"({"lance": {"anchorSpeed": {"value": "fast"}}, "staff": 3})", &problems);
+        kHeavyTuningFile.Parse(R"({"lance": {"anchorSpeed": {"value": "fast"}}, "staff": 3})", &problems);
     EXPECT_FLOAT_EQ(t.lanceAnchorSpeed, HeavyTuning{}.lanceAnchorSpeed);
     EXPECT_FLOAT_EQ(t.staffLength, HeavyTuning{}.staffLength);
     EXPECT_FALSE(problems.empty());

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
 #include "content/prefab_fighter.h"
 #include "duel/barre.h"
 #include "duel/collision_weapon.h"
@@ -125,14 +124,14 @@ TEST_F(ScytheSaberDuel, TunablesAssetIsCompleteAndReadsWithoutProblems) {
     std::optional<std::string> text = engine::ReadAsset("weapons_scythe_saber.json");
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> problems;
-    ScytheSaberTuning t = ParseScytheSaberTuning(*text, &problems);
+    ScytheSaberTuning t = kScytheSaberTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(WriteScytheSaberTuning(t), *text);
+    EXPECT_EQ(kScytheSaberTuningFile.Write(t), *text);
     EXPECT_FLOAT_EQ(t.quyKiemDame, 0.05f);
     // A damaged file keeps the defaults and says so.
     problems.clear();
     ScytheSaberTuning broken =
-        ParseScytheSaberTuning("{\"saber\": {\"scale\": {\"value\": \"big\"}}}", &problems);
+        kScytheSaberTuningFile.Parse("{\"saber\": {\"scale\": {\"value\": \"big\"}}}", &problems);
     EXPECT_FLOAT_EQ(broken.saberScale, ScytheSaberTuning{}.saberScale);
     EXPECT_FALSE(problems.empty());
 }

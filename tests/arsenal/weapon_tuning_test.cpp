@@ -17,9 +17,9 @@ TEST(WeaponTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
     std::optional<std::string> text = engine::ReadAsset("weapons.json");
     ASSERT_TRUE(text);
     std::vector<std::string> problems;
-    WeaponTuning t = ParseWeaponTuning(*text, &problems);
+    WeaponTuning t = kWeaponTuningFile.Parse(*text, &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(WriteWeaponTuning(t), *text);
+    EXPECT_EQ(kWeaponTuningFile.Write(t), *text);
     // The values the bow's rhythm and pool rely on are sane.
     EXPECT_GE(t.arrowPool, 1);
     EXPECT_GT(t.arrowLifeSteps, 0);
@@ -47,7 +47,7 @@ TEST(WeaponTuning, DamagedEntriesKeepTheirDefaults) {
     };
     for (const Case& c : cases) {
         std::vector<std::string> problems;
-        WeaponTuning t = ParseWeaponTuning(c.json, &problems);
+        WeaponTuning t = kWeaponTuningFile.Parse(c.json, &problems);
         EXPECT_FLOAT_EQ(t.*c.field, c.expected) << c.what;
         if (!c.problem) continue;
         bool found = false;

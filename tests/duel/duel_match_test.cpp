@@ -10,11 +10,11 @@
 
 #include "arsenal/arrow.h"
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
 #include "duel/duel_camera.h"
 #include "duel/game_manager.h"
 #include "duel/player_direction.h"
 #include "duel/weapon_activation.h"
+#include "duel/weapon_catalog.h"
 #include "engine/core/random.h"
 #include "engine/render/camera.h"
 #include "engine/ui/input.h"
@@ -100,7 +100,7 @@ TEST_P(DuelMatchEveryWeapon, BestOfThreeRunsToItsEnd) {
     const int id = GetParam();
     engine::Random::Seed(static_cast<uint64_t>(1000 + id));
     // The id on the left, and on the right a random one of the whole table.
-    const int other = engine::Random::Range(1, kWeaponIdCount + 1);
+    const int other = engine::Random::Range(1, duel::kWeaponIdCount + 1);
     StartMatch(GameMode::TwoPlayer, id, other);
     Step(1);
     auto* weapons = engine::FindObjectOfType<weaponChoose>();
@@ -113,7 +113,7 @@ TEST_P(DuelMatchEveryWeapon, BestOfThreeRunsToItsEnd) {
     RecordProperty("frames", frames);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllIds, DuelMatchEveryWeapon, ::testing::Range(1, kWeaponIdCount + 1));
+INSTANTIATE_TEST_SUITE_P(AllIds, DuelMatchEveryWeapon, ::testing::Range(1, duel::kWeaponIdCount + 1));
 
 TEST_F(DuelMatch, QuickMatchWithRandomWeaponsOnBothSidesRunsToItsEnd) {
     engine::Random::Seed(77);

@@ -10,15 +10,16 @@
 #include <string>
 
 #include "arsenal/bow.h"
-#include "arsenal/weapon_table.h"
 #include "content/prefab_fighter.h"
 #include "content/registry.h"
+#include "content/weapon_table.h"
 #include "duel/collision_weapon.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/markers.h"
 #include "duel/plain_weapon.h"
 #include "duel/player_direction.h"
+#include "duel/weapon_catalog.h"
 #include "engine/core/engine.h"
 #include "framework/manager.h"
 #include "tests/framework/framework_fixture.h"
@@ -41,7 +42,8 @@ protected:
         InstallWeaponCatalog();  // as the game does at start-up; these templates stand in for its own
         // Every right-side template is a plain object with a weapon behaviour, so whatever the opponent
         // draws exists.
-        for (const WeaponRow& row : WeaponTable()) {
+        for (const content::WeaponEntry& entry : content::WeaponEntries()) {
+            const WeaponRow& row = entry.row;
             const std::string right = WeaponNames(row, true).main;
             engine_.RegisterPrefab("weapon " + right, [right](engine::Scene& s, engine::Transform* parent) {
                 GameObject* go = s.CreateObject(right, parent);
@@ -175,8 +177,9 @@ protected:
 };
 
 TEST_F(ActivationTemplates, EveryIdArmsBothSidesFromItsTemplate) {
-    for (const WeaponRow& row : WeaponTable()) {
-        const int other = row.id == kWeaponIdCount ? 1 : row.id + 1;
+    for (const content::WeaponEntry& entry : content::WeaponEntries()) {
+        const WeaponRow& row = entry.row;
+        const int other = row.id == duel::kWeaponIdCount ? 1 : row.id + 1;
         weaponChoose* c = Round(row.id, other);
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(c->leftId, row.id);
@@ -188,7 +191,8 @@ TEST_F(ActivationTemplates, EveryIdArmsBothSidesFromItsTemplate) {
         ASSERT_NE(weapon, nullptr) << row.id;
         PlayerDirection* pd = engine::FindObject("bout")->GetComponent<PlayerDirection>();
         EXPECT_EQ(pd->scriptWeapon.Get(), weapon) << row.id;
-        GameObject* rightMain = engine::FindObject(WeaponNames(*FindWeaponRow(other), true).main);
+        GameObject* rightMain =
+            engine::FindObject(WeaponNames(content::FindWeaponEntry(other)->row, true).main);
         ASSERT_NE(rightMain, nullptr) << row.id;
         EXPECT_EQ(rightMain->transform().parent(), &engine::FindObject("Perso 2")->transform());
         // A bow, or the bow standing in for a class not written yet, comes with its arrows.
@@ -198,7 +202,8 @@ TEST_F(ActivationTemplates, EveryIdArmsBothSidesFromItsTemplate) {
             EXPECT_EQ(bow->SuperBullet[0].Get(), engine::FindObject("FlecheBLeu 0", true));
         }
         // Nothing of the weapons that were not chosen.
-        EXPECT_EQ(engine::FindObject(WeaponNames(*FindWeaponRow(other), false).main, true), nullptr)
+        EXPECT_EQ(engine::FindObject(WeaponNames(content::FindWeaponEntry(other)->row, false).main, true),
+                  nullptr)
             << row.id;
     }
 }
