@@ -195,6 +195,8 @@ public:
     // A new best-of-three: every counter and the revival state back to zero.
     void ResetStory();
     int32_t GetScoreStory() const { return playerBo - enemyBo; }
+    // The best of three has a winner; the scene only shows the end of it now.
+    bool MatchDecided() const { return playerBo >= 2 || enemyBo >= 2; }
     // The quick-match opponent: a character of the panel list at random.
     void RandomIdEnemy();
     // The end of a match: 2 s, the camera turns to the winner, 1.5 s, the end screen.

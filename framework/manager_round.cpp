@@ -102,6 +102,7 @@ void Manager::ActionWhenEndRound(bool isPlayerWin) {
     if (RoundInterface* ui = DuelInterface()) {
         ui->CaculateTotalCoinReward(isPlayerWin);
         ui->ShowTextWinLose(isPlayerWin);
+        if (MatchDecided()) ui->PayMatchReward();
     }
 }
 

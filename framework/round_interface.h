@@ -20,6 +20,9 @@ public:
     // A round has been counted: its coins, then its win or lose text.
     virtual void CaculateTotalCoinReward(bool isPlayerWin) = 0;
     virtual void ShowTextWinLose(bool isWin) = 0;
+    // The round just counted decided the match: its reward is paid and saved now, once, so nothing the
+    // player does before the end screen (leaving, quitting) loses it.
+    virtual void PayMatchReward() = 0;
     // The match is decided: the camera turns to the winner, then the end screen of the mode.
     virtual void ProcessCameraEndGame(bool isPlayerWin) = 0;
     virtual void ShowEndGameStoryMode(bool isWin) = 0;

@@ -7,6 +7,7 @@
 #include "engine/platform/adverts.h"
 #include "engine/ui/input.h"
 #include "framework/interface_lookup.h"
+#include "framework/manager.h"
 #include "framework/round_interface.h"
 
 void BackkeyManager::RegisterOperation(const engine::Component& screen, std::string screenName,
@@ -88,6 +89,12 @@ void BackkeyManager::OnBackKey() {
             Route("UIMenuManager", "ClosePopupLogin7Day", CurrentPopup::Menu);
             return;
         case CurrentPopup::Ingame:
+            // Once the match is decided the pause button is gone and so is the way home: the end screen
+            // comes, and its own buttons leave.
+            if (const Manager* m = Manager::Find(); m && m->MatchDecided()) {
+                engine::log::Info("back key: the match is decided; its end screen is coming");
+                return;
+            }
             Route("UIGamePlayManager", "ButtonPause", CurrentPopup::IngamePause);
             return;
         case CurrentPopup::IngamePause:

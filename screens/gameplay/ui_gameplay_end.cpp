@@ -66,6 +66,13 @@ void UIGamePlayManager::CaculateTotalCoinReward(bool playerWon) {
     m.totalCurCoinReward += coins;
 }
 
+void UIGamePlayManager::PayMatchReward() {
+    if (matchRewardPaid_) return;
+    const Manager& m = Manager::Instance();
+    coinRewardStory = m.gameMode == GameMode::TwoPlayer ? kTwoPlayerReward : m.totalCurCoinReward;
+    matchRewardPaid_ = GrantCoins(coinRewardStory);
+}
+
 void UIGamePlayManager::ShowTextWinLose(bool isWin) {
     lastRoundText = isWin ? "WIN" : "LOSE";
     const engine::Handle<engine::GameObject>& text = isWin ? textWinEndGame : textLoseEndGame;
@@ -115,10 +122,13 @@ void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* 
     resetButtonEndGame();
     isPlayerWin = isWin;
     OpenEndPanel();
-    coinRewardStory = reward;
     Invoke(buttonsCall, kEndButtonsWait);
+    if (!matchRewardPaid_) {
+        // Normally paid when the deciding round was counted; an end screen opened some other way pays here.
+        coinRewardStory = reward;
+        matchRewardPaid_ = GrantCoins(coinRewardStory);
+    }
     screens::LogCoinFlow(action, "in", coinRewardStory);
-    GrantCoins(coinRewardStory);
     CallStartEffectCoinDefault(coinRewardStory);
     SetText(textX2CoinInButton, std::to_string(3 * coinRewardStory));
     SetText(textScore, std::to_string(m.playerBo) + " - " + std::to_string(m.enemyBo));

@@ -164,6 +164,7 @@ public:
     void CaculateTotalCoinReward(bool isPlayerWin) override;
     // Shows the round's win or lose text, popping it in over 0.4 s.
     void ShowTextWinLose(bool isWin) override;
+    void PayMatchReward() override;
     // The revival offer as a timed sequence: `score` is the survival score, or -1 for the story offer. It
     // opens the offer (and records the survival score). The offer stays open until it is answered.
     engine::Routine ShowCountDownSurvival(int32_t score) override;
@@ -260,6 +261,7 @@ private:
     bool revivalPaid_ = false;  // a revival video has paid: the offer is answered
     // Coins into the saved record, saved at once; false (logged) without a record.
     bool GrantCoins(int32_t coins);
+    bool matchRewardPaid_ = false;  // this match's reward is in the saved record
     void OpenEndPanel();
     void EndScreenCommon(int32_t reward, bool isWin, const char* action, const char* buttonsCall);
     bool leaving_ = false;  // home was pressed: the menu loads at the end of the frame

@@ -28,6 +28,8 @@ void UIGamePlayManager::RatingStep(bool leftWon) {
     if (prompt == screens::RatePrompt::RateGift) ShowPopupRateGift();
     if (prompt == screens::RatePrompt::RateUs) ShowPopRateUs();
     if (prompt != screens::RatePrompt::None) prefs.SetInt(screens::kKeyFirstRate, stage);
+    // The step moves the record's rating counters; the match's coins were saved before the end screen.
+    Manager::Instance().SaveData();
 }
 
 void UIGamePlayManager::ShowPopupRateGift() {

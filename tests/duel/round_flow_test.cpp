@@ -267,9 +267,9 @@ TEST_F(RoundFlowTest, RoundCoinsAndTextsFollowTheCountedRound) {
     EXPECT_EQ(Ui().lastRoundText, "WIN");
     Wait(2);
     Ui().hpPlayer->Hp = 1;
+    const int32_t coinsBefore = Manager::database->Coin();
     PlayRound(true);  // 2-0: the clean sweep pays 200 more
     EXPECT_EQ(M().totalCurCoinReward, 255 + 300 + 200);
-    const int32_t coinsBefore = Manager::database->Coin();
     Wait(2);
     EXPECT_EQ(M().gameState, GameState::EndGame);  // the camera step
     EXPECT_EQ(Ui().endScreenShown, 0);
@@ -277,7 +277,7 @@ TEST_F(RoundFlowTest, RoundCoinsAndTextsFollowTheCountedRound) {
     EXPECT_EQ(Ui().endScreenShown, 1);
     EXPECT_TRUE(Ui().isPlayerWin);
     EXPECT_EQ(Manager::database->Coin(), coinsBefore + 755);
-    // Saved at once: the stored record holds the new coins.
+    // Saved once, when the deciding round was counted: the stored record holds the new coins.
     Database saved;
     ASSERT_TRUE(engine::ParseRecord(engine::Prefs::Get().GetString("vorlane"), saved));
     EXPECT_EQ(saved.Coin(), coinsBefore + 755);
