@@ -13,9 +13,9 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
-#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 namespace {
@@ -75,8 +75,9 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
         (left ? ui.imgBoPlayer : ui.imgBoEnemy) = bo1;
         (left ? ui.imgBoPlayer2 : ui.imgBoEnemy2) = bo2;
     }
-    GameObject* pause = Button(top, "Button Pause", Place::At({0, -10}, {80, 80}), "II", ui,
-                               &UIGamePlayManager::ButtonPause, kGrey);
+    // On the canvas, where the top bar sits, not in it: survival hides the bar but keeps its pause.
+    GameObject* pause = Button(canvas, "Button Pause", Place::Anchored({0.5f, 1}, {0, -70}, {80, 80}), "II",
+                               ui, &UIGamePlayManager::ButtonPause, kGrey);
     ui.listUIDisableEndGameStory.emplace_back(pause);
 }
 

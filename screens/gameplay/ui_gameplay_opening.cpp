@@ -102,6 +102,8 @@ void UIGamePlayManager::Start() {
     if (m.gameMode == GameMode::Survival) {
         SetActive(uiTopStoryMode, false);
         SetActive(popupEndRoundSurvival, true);
+        // A survival run can be paused too, by its button and by the back key.
+        screens::SetBackKeyState(CurrentPopup::Ingame);
         return;
     }
     SetActive(popupEndRoundSurvival, false);
@@ -109,7 +111,9 @@ void UIGamePlayManager::Start() {
     if (m.gameMode == GameMode::QuickPlay) {
         // No social network SDK here: a remembered login shows the stored picture, else the own portrait.
         engine::Prefs& prefs = engine::Prefs::Get();
-        if (prefs.GetInt("auto_login", 0) == 1 && avaPlayer)
+        if (m.isTryCharacer && m.isTryCharacer1)
+            SetAvatarPlayer(m.idTempCharacter);  // the player fights as the tried character
+        else if (prefs.GetInt("auto_login", 0) == 1 && avaPlayer)
             m.SetAvatarLocal(avaPlayer.Get());
         else if (db)
             SetAvatarPlayer(db->idCharacter);
