@@ -8,6 +8,7 @@
 #include "duel/endgame.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
+#include "duel/map_survival_manager.h"
 #include "duel/markers.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -274,26 +275,25 @@ void GameBegin::OnClickRate(bool isYes) {
         engine::log::Warn("GameBegin: no kill zone to take the rating answer");
 }
 
-void GameBegin::LogLevelStatusEnterMode() {
-    Manager& m = Manager::Instance();
-    const int32_t level = m.GetCurrentIndexStoryMode();
-    if (m.gameMode == GameMode::Story)
-        Vantu::Constant::LogAnalyticsEvent("play_story_mode", {{"level", std::to_string(level + 1)}});
-    std::string mode;
-    switch (m.gameMode) {
+namespace {
+
+// "story_mode", "survival", "quick_play" or "two_player"; empty for any other mode.
+std::string StatusMode(GameMode mode) {
+    switch (mode) {
         case GameMode::Story:
-            mode = "story_mode";
-            break;
+            return "story_mode";
         case GameMode::Survival:
-            mode = "survival";
-            break;
+            return "survival";
         case GameMode::QuickPlay:
-            mode = "quick_play";
-            break;
+            return "quick_play";
         case GameMode::TwoPlayer:
-            mode = "two_player";
-            break;
+            return "two_player";
     }
+    return {};
+}
+
+// The left fighter's weapon as the events name it: its id string, or "Random Weapon" for a random one.
+std::string WeaponForEvents(const Manager& m) {
     std::string weapon = "Random Weapon";
     if (GameManager* carrier = GameManager::instance.Get(); carrier && carrier->weaponB != 0) {
         const int32_t index = carrier->weaponB - 1;
@@ -302,11 +302,55 @@ void GameBegin::LogLevelStatusEnterMode() {
         weapon = index >= 0 && static_cast<size_t>(index) < ids.size() ? ids[static_cast<size_t>(index)]
                                                                        : std::to_string(carrier->weaponB);
     }
+    return weapon;
+}
+
+}  // namespace
+
+void GameBegin::LogLevelStatusEnterMode() {
+    Manager& m = Manager::Instance();
+    const int32_t level = m.GetCurrentIndexStoryMode();
+    if (m.gameMode == GameMode::Story)
+        Vantu::Constant::LogAnalyticsEvent("play_story_mode", {{"level", std::to_string(level + 1)}});
+    const std::string mode = StatusMode(m.gameMode);
+    const std::string weapon = WeaponForEvents(m);
     const std::string character = Manager::database ? Manager::database->idCharacter : std::string();
     Vantu::Constant::LogAnalyticsEvent("level_status", {{"action_name", "enter_level"},
                                                         {"status_mode", mode},
                                                         {"value", std::to_string(level)},
                                                         {"weapon", weapon},
                                                         {"character", character},
+                                                        {"map", std::to_string(m.idMap)}});
+}
+
+void GameBegin::LogLevelStatusFinishMode(int32_t value, bool status) {
+    Manager& m = Manager::Instance();
+    const GameManager* carrier = GameManager::instance.Get();
+    const int32_t weaponIndex = carrier && carrier->weaponB != 0 ? carrier->weaponB - 1 : 0;
+    const std::string character = Manager::database ? Manager::database->idCharacter : std::string();
+    std::string difficulty;
+    switch (m.gameMode) {
+        case GameMode::Story:
+            difficulty = std::to_string(m.GetCurrentIndexStoryMode());
+            break;
+        case GameMode::Survival: {
+            const MapSurvivalManager* waves = engine::FindObjectOfType<MapSurvivalManager>(true);
+            m.SaveDataTrackingSurvival(character, weaponIndex, waves ? waves->currentRound : 0);
+            break;
+        }
+        case GameMode::QuickPlay:
+            difficulty = carrier ? std::to_string(carrier->AiLevel) : std::string();
+            m.SaveDataTrackingOnline(character, weaponIndex, status);
+            break;
+        case GameMode::TwoPlayer:
+            break;
+    }
+    Vantu::Constant::LogAnalyticsEvent("level_status", {{"action_name", "finish_level"},
+                                                        {"status_mode", StatusMode(m.gameMode)},
+                                                        {"value", std::to_string(value)},
+                                                        {"weapon", WeaponForEvents(m)},
+                                                        {"character", character},
+                                                        {"status", status ? "win" : "lose"},
+                                                        {"difficulty", difficulty},
                                                         {"map", std::to_string(m.idMap)}});
 }

@@ -32,6 +32,11 @@ class endgame;
 
 class GameBegin final : public engine::Component {
 public:
+    // The "level_status" event of a match's end, from its end screen: `value` is the story index (the
+    // survival score in survival) and `status` whether the left fighter won. A quick match or a survival
+    // run first books its play statistics (which post them once the leaderboard client is signed in).
+    static void LogLevelStatusFinishMode(int32_t value, bool status);
+
     GameBegin();
 
     // Fields in the game's order; object references are set by the scene builder.

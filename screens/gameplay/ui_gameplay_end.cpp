@@ -8,6 +8,7 @@
 
 #include "duel/barre.h"
 #include "duel/duel_camera.h"
+#include "duel/game_begin.h"
 #include "duel/game_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
@@ -133,6 +134,7 @@ void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* 
     SetText(textX2CoinInButton, std::to_string(3 * coinRewardStory));
     SetText(textScore, std::to_string(m.playerBo) + " - " + std::to_string(m.enemyBo));
     screens::SetBackKeyState(CurrentPopup::IngameWinLose);
+    GameBegin::LogLevelStatusFinishMode(m.GetIndexStoryMode(), isWin);
 }
 
 void UIGamePlayManager::SendCoins(double from, double to, bool randomStart) {
@@ -248,6 +250,7 @@ void UIGamePlayManager::ShowEndGameSurvivalMode() {
     SetText(textScore, std::to_string(m.scoreSurvival));
     Invoke("ShowButtonReplay", kEndButtonsWait);
     screens::SetBackKeyState(CurrentPopup::IngameWinLose);
+    GameBegin::LogLevelStatusFinishMode(m.scoreSurvival, false);
 }
 
 void UIGamePlayManager::ShowButtonReplay() {

@@ -2,6 +2,9 @@
 // saved record as soon as the deciding round is counted, paid once, and the back key no longer opens the
 // pause popup (whose Home would leave before the end screen).
 
+#include "duel/game_manager.h"
+#include "engine/platform/analytics.h"
+#include "engine/store/json.h"
 #include "framework/popup/backkey_manager.h"
 #include "tests/screens/ingame_fixture.h"
 
@@ -47,6 +50,43 @@ TEST_F(DecidedMatchTest, LeavingBeforeTheEndScreenLosesNothing) {
     Engine().LoadScene("Menu1");
     Step(2);
     EXPECT_EQ(SavedCoin(), before + 700);
+}
+
+// The "finish_level" event's parameter `key`, or "<missing>".
+std::string FinishParam(const char* key) {
+    const auto events = engine::LocalAnalytics::Installed()->Events("level_status");
+    for (auto it = events.rbegin(); it != events.rend(); ++it) {
+        bool finish = false;
+        for (const auto& p : it->params) finish |= p.key == "action_name" && p.value == "finish_level";
+        if (!finish) continue;
+        for (const auto& p : it->params)
+            if (p.key == key) return p.value;
+    }
+    return "<missing>";
+}
+
+TEST_F(DecidedMatchTest, AQuickMatchEndBooksThePlayStatisticsAndLogsTheFinish) {
+    StartMatch(GameMode::QuickPlay);
+    ASSERT_NE(engine::LocalAnalytics::Installed(), nullptr);
+    PlayRound(true, 0.5f);
+    DecideMatch(true, 0.5f);
+    Manager::DataTracking saved;
+    ASSERT_TRUE(engine::ParseRecord(Prefs().GetString("data_tracking"), saved));
+    EXPECT_EQ(saved.total, 1);
+    EXPECT_EQ(saved.totalWin, 1);
+    EXPECT_EQ(FinishParam("status_mode"), "quick_play");
+    EXPECT_EQ(FinishParam("status"), "win");
+    EXPECT_EQ(FinishParam("difficulty"), std::to_string(GameManager::instance->AiLevel));
+}
+
+TEST_F(DecidedMatchTest, AStoryEndLogsTheFinishWithoutQuickMatchStatistics) {
+    StartMatch(GameMode::Story);
+    PlayRound(false, 0.5f);
+    PlayRound(true, 0.5f);
+    DecideMatch(true, 0.5f);
+    EXPECT_EQ(FinishParam("status_mode"), "story_mode");
+    EXPECT_EQ(FinishParam("status"), "win");
+    EXPECT_EQ(M().dataTracking.total, 0);
 }
 
 TEST_F(DecidedMatchTest, BetweenRoundsTheBackKeyStillPauses) {
