@@ -6,7 +6,8 @@
 // so both worlds solve the same configuration. Both run in this one process, alternating in blocks of 200
 // steps; the medians of the blocks are compared.
 //
-// Prints both costs per step, the ratio (goal: at most 1.3) and steps per second. Not a test: nothing here
+// Prints both costs per step, the ratio (goal: at most 1.3), steps per second and a digest of the duel's
+// body poses at the end (it changes only when what the fighters do changes). Not a test: nothing here
 // fails on timing.
 
 #include <box2d/box2d.h>
@@ -15,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -162,6 +164,23 @@ void CopyWorld(b2World& from, BareWorld& out) {
     }
 }
 
+// FNV-1a over the bits of every body's pose: the same for every build that only changes the speed.
+uint64_t PoseDigest(const b2World& w) {
+    uint64_t h = 1469598103934665603ull;
+    for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        const float values[3] = {b->GetPosition().x, b->GetPosition().y, b->GetAngle()};
+        for (float f : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                h ^= (bits >> (8 * i)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    }
+    return h;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -248,6 +267,8 @@ int main(int argc, char** argv) {
         "bare Box2D step:              %8.2f us  (%.0f steps/s; placing the states, %.2f us, taken off)\n", b,
         b > 0 ? 1e6 / b : 0, placing);
     std::printf("ratio duel / bare: %.2f (goal: at most 1.3)\n", b > 0 ? a / b : 0);
+    std::printf("duel pose digest after %d steps: %016llx\n", blocks * kStepsPerBlock,
+                static_cast<unsigned long long>(PoseDigest(pw->b2())));
     PlayerDirection::AiForPlayerOne = false;
     return 0;
 }
