@@ -49,9 +49,9 @@ public:
     // The base versions only note that the component has no such callback, so the frame loop skips it
     // from then on (most components implement one of the three or none). An override that calls the
     // base version is therefore skipped too.
-    virtual void FixedUpdate() { skip_ |= kSkipFixed; }
-    virtual void Update() { skip_ |= kSkipUpdate; }
-    virtual void LateUpdate() { skip_ |= kSkipLate; }
+    virtual void FixedUpdate() { NoteNoCallback(kSkipFixed); }
+    virtual void Update() { NoteNoCallback(kSkipUpdate); }
+    virtual void LateUpdate() { NoteNoCallback(kSkipLate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -87,7 +87,10 @@ public:
 
     // Engine internals.
     static constexpr uint8_t kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
-    uint8_t skip_ = 0;
+    uint8_t skip_ = 0;  // flags are only ever set, never cleared
+    // Grows whenever a component gains a skip flag: the frame loop's callback lists are then rebuilt
+    // without it at the next pass.
+    static uint64_t skipEpoch() { return skipEpoch_; }
     void TickRoutines(bool fixedTick);
     void TickInvokes();
     bool awoken_ = false;
@@ -96,6 +99,11 @@ public:
     GameObject* owner_ = nullptr;
 
 private:
+    void NoteNoCallback(uint8_t flag) {
+        skip_ |= flag;
+        ++skipEpoch_;
+    }
+    static inline uint64_t skipEpoch_ = 0;
     struct RoutineSlot {
         uint64_t id;
         std::coroutine_handle<RoutinePromise> h;

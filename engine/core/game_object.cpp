@@ -278,6 +278,7 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::RefreshActive(bool wasActive) {
     bool now = ComputeActiveInHierarchy();
+    if (now != activeInHierarchy_) Structure::Changed();
     activeInHierarchy_ = now;
     if (now == wasActive || IsDestroyed()) return;
     Engine* eng = Engine::HasCurrent() ? &Engine::Current() : nullptr;
@@ -315,6 +316,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     components_.push_back(std::move(c));
     ++componentsVersion_;
+    Structure::Changed();
     if (!Engine::HasCurrent()) return;
     Engine& eng = Engine::Current();
     if (eng.building())
@@ -341,8 +343,11 @@ void GameObject::ReleaseComponentsMarked() {
         }
         if (c->awoken_) c->OnDestroy();
     }
-    if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); }) > 0)
+    if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); }) >
+        0) {
         ++componentsVersion_;
+        Structure::Changed();
+    }
 }
 
 }  // namespace engine
