@@ -45,6 +45,10 @@ void Transform::Touch() {
     stamp_ = ++g_stamp;
 }
 
+uint64_t Transform::LatestStamp() {
+    return g_stamp;
+}
+
 uint64_t Transform::ChangeStamp() const {
     uint64_t s = stamp_;
     for (Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);

@@ -70,6 +70,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         bool broken = false;    // a real end since the last delivery (not a rebuild)
         bool trigger = false;
         b2Contact* live = nullptr;  // one touching contact, for Stay points
+        // Whether either side has a component to tell, as of these epochs (see Listens).
+        uint64_t listenStructure = ~0ull;
+        uint64_t listenAttach = ~0ull;
+        bool listens = false;
         // Taken when the pair began touching.
         int pointCount = 0;
         Vec2 points[2];
@@ -87,6 +91,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<uint32_t> slots;
     bool needFindContacts = false;
     bool delivering = false;
+    size_t idle = 0;  // pairs touching no more (touching == 0): only then may Compact drop any
 
     size_t Mask() const { return keys.size() - 1; }
     static size_t Hash(uint64_t k) {
@@ -164,7 +169,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (!ca || !cb) return;
         uint64_t key = PairKey(ca->id(), cb->id());
         Pair* p = Find(key);
-        if (!p) p = &Add(ca, cb, key);
+        if (!p)
+            p = &Add(ca, cb, key);
+        else if (p->touching == 0)
+            --idle;
         if (++p->touching == 1 || !p->live) p->live = c;
         if (p->touching != 1) return;
         // Snapshot at the moment of touching: points and the velocities before the solver acts.
@@ -198,6 +206,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (!p || p->touching == 0) return;
         if (p->live == c) p->live = nullptr;
         if (--p->touching == 0) {
+            ++idle;
             p->live = nullptr;
             // A shape rebuilt for a scale change keeps its contacts: if it touches again in the next
             // step the pair simply stays.
@@ -346,6 +355,19 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
     }
 
+    // Whether either side of a pair whose colliders both live has a component to tell. Kept in the pair
+    // while no object or component was made, destroyed or (de)activated and no collider joined or left the
+    // world: then neither side's components, nor its body, nor whether it lives, can have changed.
+    bool CachedListens(const Pair& p) const {
+        return p.listenStructure == Structure::epoch() && p.listenAttach == world.attachEpoch_;
+    }
+    bool Listens(Pair& p) {
+        p.listenStructure = Structure::epoch();
+        p.listenAttach = world.attachEpoch_;
+        p.listens = p.a->HasContactListeners() || p.b->HasContactListeners();
+        return p.listens;
+    }
+
     void Deliver() {
         delivering = true;
         size_t n = pairs.size();
@@ -358,9 +380,14 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             // shows at the next delivery.
             p.reported = now;
             p.broken = false;
-            if (!p.ha.Get() || !p.hb.Get()) continue;
-            // Objects carrying only physics components have nobody to tell.
-            if (!p.a->HasContactListeners() && !p.b->HasContactListeners()) continue;
+            // Objects carrying only physics components have nobody to tell; a destroyed collider is never
+            // named. A flag still cached was taken while both colliders lived, and both still do.
+            if (CachedListens(p)) {
+                if (!p.listens) continue;
+            } else {
+                if (!p.ha.Get() || !p.hb.Get()) continue;
+                if (!Listens(p)) continue;
+            }
             if (wasOn && (broken || !now)) DeliverOne(i, Kind::Exit);
             if (now && (!wasOn || broken))
                 DeliverOne(i, Kind::Enter);
@@ -373,12 +400,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     // Drops pairs that touch no more and have nothing left to report.
     void Compact() {
+        if (idle == 0) return;  // every pair still touches
         size_t before = pairs.size();
         std::erase_if(pairs, [](const Pair& p) {
             if (p.touching > 0) return false;
             if (!p.ha.Get() || !p.hb.Get()) return true;
             return !p.reported && !p.broken;
         });
+        idle = static_cast<size_t>(
+            std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.touching == 0; }));
         if (pairs.size() != before) Reindex();
     }
 };
@@ -416,6 +446,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     impl_->pairs.clear();
+    impl_->idle = 0;
     world_.reset();
     auto elsewhere = [this](Component* c) {
         return !c->IsDestroyed() && c->isActiveAndEnabled() && &c->gameObject().scene() != &scene_;
@@ -453,8 +484,10 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
     rb->step.index = static_cast<int>(bodies_.size());
     bodies_.push_back(rb);
     orderDirty_ = true;
+    syncNeeded_ = true;
 }
 void PhysicsWorld::Unregister(Rigidbody2D* rb) {
+    syncNeeded_ = true;
     int i = rb->step.index;
     if (i < 0 || i >= static_cast<int>(bodies_.size()) || bodies_[static_cast<size_t>(i)] != rb) return;
     bodies_.erase(bodies_.begin() + i);  // keeps parent-first order
@@ -478,9 +511,13 @@ static void Append(std::vector<T*>& v, T* x) {
 }
 void PhysicsWorld::Register(Collider2D* c) {
     Append(colliders_, c);
+    syncNeeded_ = true;
+    ++attachEpoch_;
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
     SwapRemove(colliders_, c);
+    syncNeeded_ = true;
+    ++attachEpoch_;
 }
 void PhysicsWorld::Register(Joint2D* j) {
     Append(joints_, j);
@@ -548,6 +585,15 @@ void PhysicsWorld::RehomeStrays() {
 
 // Step 1: game code's moves into the world; destroyed and departed objects out of it.
 void PhysicsWorld::SyncFromTransforms() {
+    // The counters as they stand before the walk: whatever changes during it is looked at next step.
+    const uint64_t stamp = Transform::LatestStamp(), structure = Structure::epoch();
+    if (!syncNeeded_ && stamp == syncedStamp_ && structure == syncedStructure_) {
+        if (orderDirty_) SortBodies();
+        return;
+    }
+    syncedStamp_ = stamp;
+    syncedStructure_ = structure;
+    syncNeeded_ = false;
     for (size_t i = bodies_.size(); i-- > 0;) {
         if (i >= bodies_.size()) continue;
         Rigidbody2D* rb = bodies_[i];
