@@ -57,9 +57,19 @@ struct Digest {
     }
 };
 
-// Keeps player one's bar up, as a player who never loses would.
-void KeepAlive(MapSurvivalManager& waves) {
-    if (barre* bar = waves.hpPlayer.Get()) bar->Hp = 1;
+// Frames with player one's bar kept up, as a player who never loses would. Not inlined, so that a profiler
+// can be told to count only the frames timed (callgrind --toggle-collect=*TimedFrames*).
+[[gnu::noinline]] void TimedFrames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        if (barre* bar = waves.hpPlayer.Get()) bar->Hp = 1;
+        eng.RunFrame();
+    }
+}
+[[gnu::noinline]] void WarmUpFrames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
+    for (int f = 0; f < frames; ++f) {
+        if (barre* bar = waves.hpPlayer.Get()) bar->Hp = 1;
+        eng.RunFrame();
+    }
 }
 
 }  // namespace
@@ -108,16 +118,10 @@ int main(int argc, char** argv) {
             waves->currentRound = kRound - 1;
             waves->NextRound();
             enemies = waves->listAiCurrentRound.size();
-            for (int f = 0; f < kWarmUpFrames; ++f) {
-                KeepAlive(*waves);
-                eng.RunFrame();
-            }
+            WarmUpFrames(eng, *waves, kWarmUpFrames);
             for (int b = 0; b < kBlocksPerRepeat; ++b) {
                 const auto t0 = Clock::now();
-                for (int f = 0; f < kFramesPerBlock; ++f) {
-                    KeepAlive(*waves);
-                    eng.RunFrame();
-                }
+                TimedFrames(eng, *waves, kFramesPerBlock);
                 perFrame.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count() /
                                    kFramesPerBlock);
             }

@@ -92,6 +92,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     bool needFindContacts = false;
     bool delivering = false;
     size_t idle = 0;  // pairs touching no more (touching == 0): only then may Compact drop any
+    // Contacts that began or ended since the last delivery walked the pairs. When none did and that walk
+    // found nobody to tell (and nothing that decides whom to tell changed), a walk would change nothing.
+    uint64_t events = 1;
+    bool quiet = false;
+    uint64_t quietStructure = 0, quietAttach = 0;
 
     size_t Mask() const { return keys.size() - 1; }
     static size_t Hash(uint64_t k) {
@@ -168,6 +173,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (!ca || !cb) return;
         uint64_t key = PairKey(ca->id(), cb->id());
+        ++events;
         Pair* p = Find(key);
         if (!p)
             p = &Add(ca, cb, key);
@@ -204,6 +210,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (!ca || !cb) return;
         Pair* p = Find(PairKey(ca->id(), cb->id()));
         if (!p || p->touching == 0) return;
+        ++events;
         if (p->live == c) p->live = nullptr;
         if (--p->touching == 0) {
             ++idle;
@@ -369,6 +376,11 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     }
 
     void Deliver() {
+        if (quiet && events == 0 && idle == 0 && quietStructure == Structure::epoch() &&
+            quietAttach == world.attachEpoch_)
+            return;
+        events = 0;
+        bool told = false;
         delivering = true;
         size_t n = pairs.size();
         for (size_t i = 0; i < n && i < pairs.size(); ++i) {
@@ -388,6 +400,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 if (!p.ha.Get() || !p.hb.Get()) continue;
                 if (!Listens(p)) continue;
             }
+            told = true;
             if (wasOn && (broken || !now)) DeliverOne(i, Kind::Exit);
             if (now && (!wasOn || broken))
                 DeliverOne(i, Kind::Enter);
@@ -395,6 +408,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 DeliverOne(i, Kind::Stay);
         }
         delivering = false;
+        quiet = !told;
+        quietStructure = Structure::epoch();
+        quietAttach = world.attachEpoch_;
         Compact();
     }
 
