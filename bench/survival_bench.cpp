@@ -57,19 +57,17 @@ struct Digest {
     }
 };
 
-// Frames with player one's bar kept up, as a player who never loses would. Not inlined, so that a profiler
-// can be told to count only the frames timed (callgrind --toggle-collect=*TimedFrames*).
-[[gnu::noinline]] void TimedFrames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
+// Frames with player one's bar kept up, as a player who never loses would.
+[[gnu::noinline]] void Frames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
     for (int f = 0; f < frames; ++f) {
         if (barre* bar = waves.hpPlayer.Get()) bar->Hp = 1;
         eng.RunFrame();
     }
 }
-[[gnu::noinline]] void WarmUpFrames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
-    for (int f = 0; f < frames; ++f) {
-        if (barre* bar = waves.hpPlayer.Get()) bar->Hp = 1;
-        eng.RunFrame();
-    }
+// The frames timed, in a function of their own so that a profiler can be told to count only them
+// (callgrind --toggle-collect=*TimedFrames*).
+[[gnu::noipa]] void TimedFrames(engine::Engine& eng, MapSurvivalManager& waves, int frames) {
+    Frames(eng, waves, frames);
 }
 
 }  // namespace
@@ -118,7 +116,7 @@ int main(int argc, char** argv) {
             waves->currentRound = kRound - 1;
             waves->NextRound();
             enemies = waves->listAiCurrentRound.size();
-            WarmUpFrames(eng, *waves, kWarmUpFrames);
+            Frames(eng, *waves, kWarmUpFrames);
             for (int b = 0; b < kBlocksPerRepeat; ++b) {
                 const auto t0 = Clock::now();
                 TimedFrames(eng, *waves, kFramesPerBlock);

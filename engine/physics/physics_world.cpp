@@ -153,7 +153,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         const Collider2D* a = ColliderOf(fa);
         const Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
-        int la = a->gameObject().layer(), lb = b->gameObject().layer();
+        int la = a->filterLayer(), lb = b->filterLayer();
         const Effector2D* ea = a->effector();
         const Effector2D* eb = b->effector();
         if (ea || eb) {
