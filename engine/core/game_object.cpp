@@ -234,16 +234,19 @@ Vec2 Transform::TransformDirection(Vec2 v) const {
 }
 
 void Transform::SetWorldPoseFromPhysics(Vec2 p, float degrees) {
-    Vec2 local = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p;
+    if (!parent_) {
+        localPos_.x = p.x;
+        localPos_.y = p.y;
+        localEuler_.z = degrees;
+        return;
+    }
+    const Affine2 parentWorld = parent_->WorldMatrix();  // once for both uses: every body, every step
+    Vec2 local = parentWorld.Inverse().Apply(p);
     localPos_.x = local.x;
     localPos_.y = local.y;
-    if (!parent_) {
-        localEuler_.z = degrees;
-    } else {
-        float r = degrees - parent_->rotation();
-        if (Determinant(parent_->WorldMatrix()) < 0) r = -r;
-        localEuler_.z = r;
-    }
+    float r = degrees - parent_->rotation();
+    if (Determinant(parentWorld) < 0) r = -r;
+    localEuler_.z = r;
 }
 
 // ---- GameObject ----
