@@ -271,9 +271,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     enum class Kind { Enter, Stay, Exit };
 
-    // Calls every awake component on the side's object, and on its body's object when that is another.
+    // Calls every awake component on the side's object, and on its body's object when that is another,
+    // except those known to lack the callback (`lacks`: a Component::kNo... flag).
     template <class F>
-    static void ForReceivers(Collider2D& self, F&& fn) {
+    static void ForReceivers(Collider2D& self, uint8_t lacks, F&& fn) {
         GameObject* objs[2] = {&self.gameObject(), nullptr};
         if (Rigidbody2D* rb = self.attachedRigidbody())
             if (&rb->gameObject() != objs[0]) objs[1] = &rb->gameObject();
@@ -282,11 +283,29 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             const auto& comps = go->components();
             for (size_t i = 0; i < comps.size(); ++i) {
                 Component* c = comps[i].get();
-                if (c->IsDestroyed() || !c->awoken_) continue;
+                if (c->IsDestroyed() || !c->awoken_ || (c->noContact_ & lacks)) continue;
                 fn(*c);
                 if (go->IsDestroyed() || !go->activeInHierarchy()) break;
             }
         }
+    }
+    // Whether ForReceivers(self, lacks, ...) would call anyone, as things stand.
+    static bool AnyReceiver(Collider2D& self, uint8_t lacks) {
+        bool any = false;
+        if (!Receives(self) || !self.HasContactListeners()) return false;
+        ForReceivers(self, lacks, [&](Component&) { any = true; });
+        return any;
+    }
+    static uint8_t Lacks(bool trigger, Kind kind) {
+        switch (kind) {
+            case Kind::Enter:
+                return trigger ? Component::kNoTriggerEnter : Component::kNoCollisionEnter;
+            case Kind::Stay:
+                return trigger ? Component::kNoTriggerStay : Component::kNoCollisionStay;
+            case Kind::Exit:
+                break;
+        }
+        return trigger ? Component::kNoTriggerExit : Component::kNoCollisionExit;
     }
 
     void DeliverOne(size_t i, Kind kind) {
@@ -310,18 +329,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 vb = p.velB;
             } else if (kind == Kind::Stay) {
                 Vec2 at = ba ? V(ba->GetWorldCenter()) : Vec2{};
-                if (!p.trigger)
-                    if (b2Contact* c = FindLive(p)) {
-                        b2WorldManifold wm;
-                        c->GetWorldManifold(&wm);
-                        n = std::clamp(c->GetManifold()->pointCount, 0, 2);
-                        for (int k = 0; k < n; ++k) {
-                            pts[k] = V(wm.points[k]);
-                            seps[k] = wm.separations[k];
-                        }
-                        normal = ColliderOf(c->GetFixtureA()) == p.a ? V(wm.normal) : -V(wm.normal);
-                        if (n > 0) at = pts[0];
+                // The live contact is looked up as always (it is kept for later steps); its points and
+                // velocities only when someone on either side handles a Stay.
+                b2Contact* live = p.trigger ? nullptr : FindLive(p);
+                const uint8_t lacks = Lacks(p.trigger, kind);
+                if (!AnyReceiver(*p.a, lacks) && !AnyReceiver(*p.b, lacks)) return;
+                if (b2Contact* c = live) {
+                    b2WorldManifold wm;
+                    c->GetWorldManifold(&wm);
+                    n = std::clamp(c->GetManifold()->pointCount, 0, 2);
+                    for (int k = 0; k < n; ++k) {
+                        pts[k] = V(wm.points[k]);
+                        seps[k] = wm.separations[k];
                     }
+                    normal = ColliderOf(c->GetFixtureA()) == p.a ? V(wm.normal) : -V(wm.normal);
+                    if (n > 0) at = pts[0];
+                }
                 va = ba ? V(ba->GetLinearVelocityFromWorldPoint(B(at))) : Vec2{};
                 vb = bb ? V(bb->GetLinearVelocityFromWorldPoint(B(at))) : Vec2{};
             } else {
@@ -336,8 +359,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             Collider2D& other = side == 0 ? *p.b : *p.a;
             if (!Receives(self) || !self.HasContactListeners()) continue;
             Handle<Collider2D> otherHandle(&other);
+            const uint8_t lacks = Lacks(p.trigger, kind);
             if (p.trigger) {
-                ForReceivers(self, [&](Component& c) {
+                ForReceivers(self, lacks, [&](Component& c) {
                     if (!otherHandle) return;  // destroyed by an earlier handler: stop naming it
                     if (kind == Kind::Enter)
                         c.OnTriggerEnter2D(other);
@@ -350,7 +374,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             }
             Collision2D col;
             Fill(col, p, side == 0, kind != Kind::Exit, pts, seps, n, normal, va, vb);
-            ForReceivers(self, [&](Component& c) {
+            ForReceivers(self, lacks, [&](Component& c) {
                 if (!otherHandle) return;
                 if (kind == Kind::Enter)
                     c.OnCollisionEnter2D(col);
