@@ -6,8 +6,9 @@
 // so both worlds solve the same configuration. Both run in this one process, alternating in blocks of 200
 // steps; the medians of the blocks are compared.
 //
-// Prints both costs per step, the ratio (goal: at most 1.3) and steps per second. Not a test: nothing here
-// fails on timing.
+// Prints both costs per step, the ratio (goal: at most 1.3), steps per second and a digest of the duel's
+// body poses at the end (it changes only when what the fighters do changes). Then how many times faster
+// than real time the headless simulation of whole matches runs. Not a test: nothing here fails on timing.
 
 #include <box2d/box2d.h>
 
@@ -15,22 +16,28 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "content/duel_simulation.h"
 #include "content/prefab_fighter.h"
+#include "content/registry.h"
 #include "duel/barre.h"
 #include "duel/game_manager.h"
 #include "duel/layers.h"
 #include "duel/player_direction.h"
+#include "engine/core/application.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/physics_world.h"
+#include "engine/store/prefs.h"
 #include "framework/manager.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -162,15 +169,70 @@ void CopyWorld(b2World& from, BareWorld& out) {
     }
 }
 
+// FNV-1a over the bits of every body's pose: the same for every build that only changes the speed.
+uint64_t PoseDigest(const b2World& w) {
+    uint64_t h = 1469598103934665603ull;
+    for (const b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+        const float values[3] = {b->GetPosition().x, b->GetPosition().y, b->GetAngle()};
+        for (float f : values) {
+            uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                h ^= (bits >> (8 * i)) & 0xffu;
+                h *= 1099511628211ull;
+            }
+        }
+    }
+    return h;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// How much faster than real time `vorlane --headless --simulate` plays: computer-against-computer matches
+// through the real round flow (scene loads, countdowns and end screens included), their physics steps
+// times 0.02 s over the wall time they took. The median of a few runs of the same seeded matches.
+struct SimulateSpeed {
+    double factor = 0;
+    int64_t steps = 0;
+    double seconds = 0;
+};
+SimulateSpeed MeasureSimulate(int runs, int matches) {
+    engine::Application::isHeadless = true;
+    std::vector<double> factors, secondsOf;
+    int64_t steps = 0;
+    for (int r = 0; r < runs; ++r) {
+        test::TempDir dir("vorlane-bench");
+        engine::Random::Seed(7);
+        {
+            engine::Engine eng;
+            RegisterContent(eng);
+            if (!engine::Prefs::Get().Open(dir.path())) break;
+            eng.LoadScene("Splash");
+            eng.RunFrame();
+            content::SimulationSettings settings;
+            settings.matches = matches;
+            const int64_t before = eng.time.fixedStepCount;
+            const auto t0 = Clock::now();
+            content::SimulateMatches(eng, settings);
+            const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
+            steps = eng.time.fixedStepCount - before;
+            secondsOf.push_back(wall);
+            factors.push_back(wall > 0 ? static_cast<double>(steps) * engine::kFixedStep / wall : 0);
+            eng.Quit();
+        }
+        engine::Prefs::Get().Close();
+    }
+    return {Median(factors), steps, Median(secondsOf)};
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
-    const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+namespace {
+
+int DuelAgainstBare(int blocks) {
     constexpr int kStepsPerBlock = 200;  // 4 s of play per block
     engine::log::SetQuiet(true);
     engine::Random::Seed(7);
@@ -248,6 +310,22 @@ int main(int argc, char** argv) {
         "bare Box2D step:              %8.2f us  (%.0f steps/s; placing the states, %.2f us, taken off)\n", b,
         b > 0 ? 1e6 / b : 0, placing);
     std::printf("ratio duel / bare: %.2f (goal: at most 1.3)\n", b > 0 ? a / b : 0);
+    std::printf("duel pose digest after %d steps: %016llx\n", blocks * kStepsPerBlock,
+                static_cast<unsigned long long>(PoseDigest(pw->b2())));
     PlayerDirection::AiForPlayerOne = false;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int blocks = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
+    const int code = DuelAgainstBare(blocks);
+    if (code != 0) return code;
+    constexpr int kMatches = 3, kRuns = 3;
+    const SimulateSpeed sim = MeasureSimulate(kRuns, kMatches);
+    std::printf(
+        "simulate: %.0f x real time (%d matches, seed 7: %lld steps of 0.02 s in %.3f s, median of %d)\n",
+        sim.factor, kMatches, static_cast<long long>(sim.steps), sim.seconds, kRuns);
     return 0;
 }

@@ -2,7 +2,7 @@
 // (boxes and circles) in ten hinged chains falling onto a ground and piling up. Ours is stepped through
 // Engine::RunFrame on a scene (transform sync, constraints, write-back and contact delivery included);
 // the bare world gets the same bodies, joints and step settings. Prints the time per step of both and
-// their ratio (goal: at most 1.2).
+// their ratio (goal: at most 1.1).
 
 #include <box2d/box2d.h>
 
@@ -160,7 +160,7 @@ int main() {
     std::printf("physics step, %d bodies, %d steps (best of %d runs)\n", kChains * kLinks, kSteps, kRepeats);
     std::printf("  bare Box2D:         %8.2f us/step\n", perBare);
     std::printf("  engine (RunFrame):  %8.2f us/step\n", perOurs);
-    std::printf("  ratio:              %8.3f (goal <= 1.2)\n", perOurs / perBare);
+    std::printf("  ratio:              %8.3f (goal <= 1.1)\n", perOurs / perBare);
     std::printf("  world step alone:   %8.2f us/step, ratio %.3f (the rest is the frame loop's own work)\n",
                 perLayer, perLayer / perBare);
     std::printf("  (a last body rests at y %.2f in ours, a body at y %.2f in bare)\n", oursY, bareY);

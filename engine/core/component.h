@@ -49,21 +49,22 @@ public:
     // The base versions only note that the component has no such callback, so the frame loop skips it
     // from then on (most components implement one of the three or none). An override that calls the
     // base version is therefore skipped too.
-    virtual void FixedUpdate() { skip_ |= kSkipFixed; }
-    virtual void Update() { skip_ |= kSkipUpdate; }
-    virtual void LateUpdate() { skip_ |= kSkipLate; }
+    virtual void FixedUpdate() { NoteNoCallback(kSkipFixed); }
+    virtual void Update() { NoteNoCallback(kSkipUpdate); }
+    virtual void LateUpdate() { NoteNoCallback(kSkipLate); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
 
-    // Contacts, delivered after the physics step that produced them.
-    virtual void OnCollisionEnter2D(const Collision2D&) {}
-    virtual void OnCollisionStay2D(const Collision2D&) {}
-    virtual void OnCollisionExit2D(const Collision2D&) {}
-    virtual void OnTriggerEnter2D(Collider2D&) {}
-    virtual void OnTriggerStay2D(Collider2D&) {}
-    virtual void OnTriggerExit2D(Collider2D&) {}
+    // Contacts, delivered after the physics step that produced them. The base versions note that the
+    // component has no such callback, so that contact delivery skips it from then on.
+    virtual void OnCollisionEnter2D(const Collision2D&) { noContact_ |= kNoCollisionEnter; }
+    virtual void OnCollisionStay2D(const Collision2D&) { noContact_ |= kNoCollisionStay; }
+    virtual void OnCollisionExit2D(const Collision2D&) { noContact_ |= kNoCollisionExit; }
+    virtual void OnTriggerEnter2D(Collider2D&) { noContact_ |= kNoTriggerEnter; }
+    virtual void OnTriggerStay2D(Collider2D&) { noContact_ |= kNoTriggerStay; }
+    virtual void OnTriggerExit2D(Collider2D&) { noContact_ |= kNoTriggerExit; }
 
     // Engine notifications for components that mirror object state elsewhere (physics, rendering).
     virtual void OnLayerChanged() {}
@@ -87,7 +88,14 @@ public:
 
     // Engine internals.
     static constexpr uint8_t kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
-    uint8_t skip_ = 0;
+    uint8_t skip_ = 0;  // flags are only ever set, never cleared
+    // Contact callbacks the component was seen to lack (set by the base versions, never cleared).
+    static constexpr uint8_t kNoCollisionEnter = 1, kNoCollisionStay = 2, kNoCollisionExit = 4,
+                             kNoTriggerEnter = 8, kNoTriggerStay = 16, kNoTriggerExit = 32;
+    uint8_t noContact_ = 0;
+    // Grows whenever a component gains a skip flag: the frame loop's callback lists are then rebuilt
+    // without it at the next pass.
+    static uint64_t skipEpoch() { return skipEpoch_; }
     void TickRoutines(bool fixedTick);
     void TickInvokes();
     bool awoken_ = false;
@@ -96,6 +104,11 @@ public:
     GameObject* owner_ = nullptr;
 
 private:
+    void NoteNoCallback(uint8_t flag) {
+        skip_ |= flag;
+        ++skipEpoch_;
+    }
+    static inline uint64_t skipEpoch_ = 0;
     struct RoutineSlot {
         uint64_t id;
         std::coroutine_handle<RoutinePromise> h;

@@ -244,6 +244,77 @@ void Engine::ForEachComponent(F&& fn, uint8_t skipFlag, bool activeOnly) {
     }
 }
 
+Engine::PassList& Engine::PassFor(Scene& s, int scene, int pass, uint8_t skipFlag) {
+    PassList& list = passes_[scene][pass];
+    if (list.scene == &s && list.structure == Structure::epoch() && list.skips == Component::skipEpoch())
+        return list;
+    list.scene = &s;
+    list.structure = Structure::epoch();
+    list.skips = Component::skipEpoch();
+    list.entries.clear();
+    const auto& objects = s.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+        GameObject* o = objects[i].get();
+        if (o->IsDestroyed() || !o->activeInHierarchy()) continue;
+        const auto& comps = o->components();
+        for (size_t j = 0; j < comps.size(); ++j) {
+            Component* c = comps[j].get();
+            if ((c->skip_ & skipFlag) || c->IsDestroyed()) continue;
+            list.entries.push_back({c, static_cast<uint32_t>(i), static_cast<uint32_t>(j)});
+        }
+    }
+    return list;
+}
+
+// Calls `fn` exactly as ForEachComponent(fn, skipFlag) does, from the pass's cached list. The list holds
+// every component the plain walk could call as long as the structure is unchanged; enabled and started
+// flags (which do not change the structure) are checked per call. When a callback changes the structure
+// (an object made, destroyed, moved or (de)activated), the rest of the pass is the plain walk, resumed
+// right after the component last called, so the calls stay those of the plain walk.
+template <class F>
+void Engine::RunPass(F&& fn, uint8_t skipFlag, int pass) {
+    Scene* scenes[2] = {persistent_.get(), active_.get()};
+    for (int si = 0; si < 2; ++si) {
+        Scene& s = *scenes[si];
+        const PassList& list = PassFor(s, si, pass, skipFlag);
+        const uint64_t structure = list.structure;
+        // Where the plain walk would stand: the object being walked and the next component slot.
+        size_t resumeObject = 0, resumeSlot = 0;
+        GameObject* current = nullptr;
+        bool changed = false;
+        for (size_t k = 0; k < list.entries.size(); ++k) {
+            const PassEntry e = list.entries[k];
+            Component* c = e.component;
+            if ((c->skip_ & skipFlag) || c->IsDestroyed() || !c->enabled() || !c->started_) continue;
+            fn(*c);
+            if (Structure::epoch() != structure) {
+                resumeObject = e.object;
+                resumeSlot = e.slot + 1;
+                current = &c->gameObject();
+                changed = true;
+                break;
+            }
+        }
+        if (!changed) continue;
+        // The plain walk from there on: first the rest of the object being walked (the walk checked the
+        // object when it came to it, and holds on to it even if it moved in the list), then the objects
+        // after its former place.
+        auto visit = [&](GameObject* o, size_t from, bool checkObject) {
+            if (checkObject && (o->IsDestroyed() || !o->activeInHierarchy())) return;
+            const auto& comps = o->components();
+            for (size_t j = from; j < comps.size(); ++j) {
+                Component* c = comps[j].get();
+                if ((c->skip_ & skipFlag) || c->IsDestroyed()) continue;
+                if (!c->enabled() || !c->started_) continue;
+                fn(*c);
+            }
+        };
+        visit(current, resumeSlot, false);
+        const auto& objects = s.objects();
+        for (size_t i = resumeObject + 1; i < objects.size(); ++i) visit(objects[i].get(), 0, true);
+    }
+}
+
 // The order of one frame. Each entry's place matters:
 //  1. input is polled before any game code reads it;
 //  2. pending Starts run before the first FixedUpdate or Update of their component;
@@ -276,8 +347,8 @@ void Engine::RunFrame(double realDelta) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedStep = true;
         RunStarts();
-        ForEachComponent([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); },
-                         Component::kSkipFixed);
+        RunPass([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); },
+                Component::kSkipFixed, 0);
         for (Scene* s : {persistent_.get(), active_.get()})
             for (size_t i = 0; i < s->systems().size(); ++i)
                 s->systems()[i].second->FixedStep(t.fixedDeltaTime);
@@ -288,7 +359,7 @@ void Engine::RunFrame(double realDelta) {
     if (steps == kMaxStepsPerFrame) t.accumulator = 0;
 
     RunStarts();
-    ForEachComponent([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, Component::kSkipUpdate);
+    RunPass([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); }, Component::kSkipUpdate, 1);
     for (size_t i = 0; i < timers_.size(); ++i)
         if (Component* c = timers_[i].Get()) {
             c->TickRoutines(false);
@@ -297,8 +368,7 @@ void Engine::RunFrame(double realDelta) {
     std::erase_if(timers_, [](const Handle<Component>& h) { return !h; });
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->Frame(t.deltaTime);
-    ForEachComponent([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); },
-                     Component::kSkipLate);
+    RunPass([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); }, Component::kSkipLate, 2);
     for (Scene* s : {persistent_.get(), active_.get()})
         for (size_t i = 0; i < s->systems().size(); ++i) s->systems()[i].second->LateFrame(t.deltaTime);
 

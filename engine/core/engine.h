@@ -85,6 +85,24 @@ private:
     void RunStarts();
     template <class F>
     void ForEachComponent(F&& fn, uint8_t skipFlag, bool activeOnly = true);
+    // The components a frame pass may call, in call order: those of the scene's active objects that have
+    // not said they lack the pass's callback. Kept across frames and rebuilt when the scene's structure
+    // or a skip flag changed.
+    struct PassEntry {
+        Component* component;
+        uint32_t object;  // index in the scene's object list
+        uint32_t slot;    // index in the object's component list
+    };
+    struct PassList {
+        const Scene* scene = nullptr;
+        uint64_t structure = ~0ull;
+        uint64_t skips = ~0ull;
+        std::vector<PassEntry> entries;
+    };
+    PassList& PassFor(Scene& s, int scene, int pass, uint8_t skipFlag);
+    template <class F>
+    void RunPass(F&& fn, uint8_t skipFlag, int pass);
+    PassList passes_[2][3];  // [persistent, active][fixed, update, late]
     void DoLoadScene(const std::string& name);
     void EndOfFrame();
 

@@ -45,6 +45,10 @@ void Transform::Touch() {
     stamp_ = ++g_stamp;
 }
 
+uint64_t Transform::LatestStamp() {
+    return g_stamp;
+}
+
 uint64_t Transform::ChangeStamp() const {
     uint64_t s = stamp_;
     for (Transform* p = parent_; p; p = p->parent_) s = std::max(s, p->stamp_);
@@ -230,16 +234,19 @@ Vec2 Transform::TransformDirection(Vec2 v) const {
 }
 
 void Transform::SetWorldPoseFromPhysics(Vec2 p, float degrees) {
-    Vec2 local = parent_ ? parent_->WorldMatrix().Inverse().Apply(p) : p;
+    if (!parent_) {
+        localPos_.x = p.x;
+        localPos_.y = p.y;
+        localEuler_.z = degrees;
+        return;
+    }
+    const Affine2 parentWorld = parent_->WorldMatrix();  // once for both uses: every body, every step
+    Vec2 local = parentWorld.Inverse().Apply(p);
     localPos_.x = local.x;
     localPos_.y = local.y;
-    if (!parent_) {
-        localEuler_.z = degrees;
-    } else {
-        float r = degrees - parent_->rotation();
-        if (Determinant(parent_->WorldMatrix()) < 0) r = -r;
-        localEuler_.z = r;
-    }
+    float r = degrees - parent_->rotation();
+    if (Determinant(parentWorld) < 0) r = -r;
+    localEuler_.z = r;
 }
 
 // ---- GameObject ----
@@ -278,6 +285,7 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::RefreshActive(bool wasActive) {
     bool now = ComputeActiveInHierarchy();
+    if (now != activeInHierarchy_) Structure::Changed();
     activeInHierarchy_ = now;
     if (now == wasActive || IsDestroyed()) return;
     Engine* eng = Engine::HasCurrent() ? &Engine::Current() : nullptr;
@@ -315,6 +323,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     components_.push_back(std::move(c));
     ++componentsVersion_;
+    Structure::Changed();
     if (!Engine::HasCurrent()) return;
     Engine& eng = Engine::Current();
     if (eng.building())
@@ -341,8 +350,11 @@ void GameObject::ReleaseComponentsMarked() {
         }
         if (c->awoken_) c->OnDestroy();
     }
-    if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); }) > 0)
+    if (std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->IsDestroyed(); }) >
+        0) {
         ++componentsVersion_;
+        Structure::Changed();
+    }
 }
 
 }  // namespace engine

@@ -78,6 +78,9 @@ public:
     // Highest change stamp of this transform and its ancestors; grows whenever game code moves,
     // turns or scales any of them.
     uint64_t ChangeStamp() const;
+    // The highest change stamp given to any transform so far: unchanged means no transform was moved,
+    // turned, scaled or re-parented by game code since it was last read.
+    static uint64_t LatestStamp();
 
 private:
     friend class GameObject;

@@ -3,10 +3,24 @@
 // null from the moment its object is destroyed, so nothing held by a routine, a delayed call or a
 // network reply can dangle (the memory itself is freed at the end of the frame).
 
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
 namespace engine {
+
+// Grows whenever an object or a component is made, destroyed or released, moves to another scene, or an
+// object becomes active or inactive in its hierarchy. Engine modules that cache lists built from objects and
+// components (the frame loop's callback lists, the physics world's listener flags) rebuild them when it
+// has moved on since they were built.
+class Structure {
+public:
+    static uint64_t epoch() { return epoch_; }
+    static void Changed() { ++epoch_; }
+
+private:
+    static inline uint64_t epoch_ = 0;
+};
 
 class Object {
 public:
@@ -19,7 +33,10 @@ public:
     const std::shared_ptr<char>& AliveToken() const { return alive_; }
 
     // Engine internal: called when destruction is requested, so every handle goes null at once.
-    void MarkDestroyed() { alive_.reset(); }
+    void MarkDestroyed() {
+        alive_.reset();
+        Structure::Changed();
+    }
 
 private:
     std::shared_ptr<char> alive_;

@@ -22,6 +22,7 @@ GameObject* Scene::CreateObject(const std::string& name, Transform* parent) {
     GameObject* raw = o.get();
     if (parent) raw->transform().SetParent(parent, false);
     home.objects_.push_back(std::move(o));
+    Structure::Changed();
     return raw;
 }
 
@@ -55,6 +56,7 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(const std::string& tag) c
 void Scene::AdoptObject(std::unique_ptr<GameObject> o) {
     o->scene_ = this;
     objects_.push_back(std::move(o));
+    Structure::Changed();
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseObject(GameObject* o) {
@@ -62,6 +64,7 @@ std::unique_ptr<GameObject> Scene::ReleaseObject(GameObject* o) {
     if (it == objects_.end()) return nullptr;
     auto out = std::move(*it);
     objects_.erase(it);
+    Structure::Changed();
     return out;
 }
 
@@ -103,6 +106,7 @@ void Scene::CollectDestroyed() {
             }
         }
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; });
+        Structure::Changed();
     }
 }
 

@@ -299,6 +299,7 @@ void Collider2D::OnDestroy() {
     Detach();
 }
 void Collider2D::OnLayerChanged() {
+    filterLayer_ = gameObject().layer();
     Refilter();
 }
 void Collider2D::OnParentChanged() {
@@ -321,6 +322,7 @@ void Collider2D::Attach() {
     PhysicsWorld& w = PhysicsWorld::For(gameObject());
     if (!Unlocked(&w)) return;
     world_ = &w;
+    filterLayer_ = gameObject().layer();
     rb_ = FindBody();
     listeners_[0] = listeners_[1] = ListenerCache{};
     Transform& t = transform();

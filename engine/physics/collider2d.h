@@ -114,6 +114,9 @@ public:
     // never handle contacts). The components are classified again only when those objects' component
     // lists change (GameObject::componentsVersion).
     bool HasContactListeners();
+    // Its object's layer as the contact filter reads it: taken when attached and on every layer change,
+    // so the filter (asked for every overlapping pair of boxes in every step) need not reach the object.
+    int filterLayer() const { return filterLayer_; }
     std::vector<uint32_t> ignored;  // ids of colliders this one ignores (Physics2D::IgnoreCollision)
     int index = -1;                 // slot in the world's list
     uint64_t stamp = 0;             // transform change stamp last seen
@@ -142,6 +145,7 @@ private:
     PhysicsMaterial2D material_;
     float density_ = 1;
     uint32_t id_;
+    int filterLayer_ = 0;
     Frame frame_;
     PhysicsWorld* world_ = nullptr;
     Rigidbody2D* rb_ = nullptr;

@@ -14,7 +14,6 @@ namespace {
 
 struct Settings {
     std::array<std::string, kLayerCount> names;
-    std::array<uint32_t, kLayerCount> matrix;  // bit b of row a: layers a and b collide
     Vec2 gravity{0, -9.81f};
     int velocityIterations = 8;
     int positionIterations = 3;
@@ -29,7 +28,6 @@ Settings Defaults() {
     s.names[2] = "Ignore Raycast";
     s.names[4] = "Water";
     s.names[5] = "UI";
-    s.matrix.fill(0xFFFFFFFFu);
     return s;
 }
 
@@ -83,13 +81,9 @@ int32_t Physics2D::GetMask(std::initializer_list<std::string> names) {
     return static_cast<int32_t>(mask);
 }
 
-bool Physics2D::LayersCollide(int a, int b) {
-    return (S().matrix[static_cast<size_t>(a & 31)] >> (b & 31)) & 1u;
-}
-
 void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a, "IgnoreLayerCollision") || !ValidLayer(b, "IgnoreLayerCollision")) return;
-    auto& m = S().matrix;
+    auto& m = matrix_;
     uint32_t rowA = m[static_cast<size_t>(a)], rowB = m[static_cast<size_t>(b)];
     if (ignore) {
         m[static_cast<size_t>(a)] &= ~(1u << b);
@@ -109,7 +103,7 @@ bool Physics2D::GetIgnoreLayerCollision(int a, int b) {
 
 int32_t Physics2D::GetLayerCollisionMask(int layer) {
     if (layer < 0 || layer >= kLayerCount) return 0;
-    return static_cast<int32_t>(S().matrix[static_cast<size_t>(layer)]);
+    return static_cast<int32_t>(matrix_[static_cast<size_t>(layer)]);
 }
 
 void Physics2D::SetLayerCollisionMask(int layer, int32_t mask) {
@@ -117,7 +111,7 @@ void Physics2D::SetLayerCollisionMask(int layer, int32_t mask) {
     // The matrix stays symmetric: the row and the column change together.
     for (int other = 0; other < kLayerCount; ++other) {
         bool on = (static_cast<uint32_t>(mask) >> other) & 1u;
-        auto& m = S().matrix;
+        auto& m = matrix_;
         if (on) {
             m[static_cast<size_t>(layer)] |= 1u << other;
             m[static_cast<size_t>(other)] |= 1u << layer;
@@ -184,6 +178,7 @@ void Physics2D::SetQueriesStartInColliders(bool on) {
 
 void Physics2D::ResetSettings() {
     S() = Defaults();
+    matrix_ = DefaultMatrix();
     for (PhysicsWorld* w : PhysicsWorld::All()) {
         w->SetGravity(S().gravity);
         w->RefilterLayers(-1, -1);

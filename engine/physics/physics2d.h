@@ -132,8 +132,20 @@ public:
                                                 int32_t layerMask = kDefaultRaycastLayers);
     static RaycastHit2D Linecast(Vec2 start, Vec2 end, int32_t layerMask = kDefaultRaycastLayers);
 
-    // Engine internals: the filter's view of the settings.
-    static bool LayersCollide(int layerA, int layerB);
+    // Engine internals: the filter's view of the settings (asked for every pair of overlapping boxes in
+    // every step, so read straight from the matrix).
+    static bool LayersCollide(int layerA, int layerB) {
+        return (matrix_[static_cast<size_t>(layerA & 31)] >> (layerB & 31)) & 1u;
+    }
+
+private:
+    static std::array<uint32_t, kLayerCount> DefaultMatrix() {
+        std::array<uint32_t, kLayerCount> m;
+        m.fill(0xFFFFFFFFu);
+        return m;
+    }
+    static inline std::array<uint32_t, kLayerCount> matrix_ =
+        DefaultMatrix();  // bit b of row a: a and b collide
 };
 
 // Unity-style spellings for the layer helpers.

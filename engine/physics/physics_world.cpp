@@ -70,6 +70,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         bool broken = false;    // a real end since the last delivery (not a rebuild)
         bool trigger = false;
         b2Contact* live = nullptr;  // one touching contact, for Stay points
+        // Whether either side has a component to tell, as of these epochs (see Listens).
+        uint64_t listenStructure = ~0ull;
+        uint64_t listenAttach = ~0ull;
+        bool listens = false;
         // Taken when the pair began touching.
         int pointCount = 0;
         Vec2 points[2];
@@ -87,6 +91,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
     std::vector<uint32_t> slots;
     bool needFindContacts = false;
     bool delivering = false;
+    size_t idle = 0;  // pairs touching no more (touching == 0): only then may Compact drop any
+    // Contacts that began or ended since the last delivery walked the pairs. When none did and that walk
+    // found nobody to tell (and nothing that decides whom to tell changed), a walk would change nothing.
+    uint64_t events = 1;
+    bool quiet = false;
+    uint64_t quietStructure = 0, quietAttach = 0;
 
     size_t Mask() const { return keys.size() - 1; }
     static size_t Hash(uint64_t k) {
@@ -143,7 +153,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         const Collider2D* a = ColliderOf(fa);
         const Collider2D* b = ColliderOf(fb);
         if (!a || !b) return true;
-        int la = a->gameObject().layer(), lb = b->gameObject().layer();
+        int la = a->filterLayer(), lb = b->filterLayer();
         const Effector2D* ea = a->effector();
         const Effector2D* eb = b->effector();
         if (ea || eb) {
@@ -163,8 +173,12 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         Collider2D* cb = ColliderOf(c->GetFixtureB());
         if (!ca || !cb) return;
         uint64_t key = PairKey(ca->id(), cb->id());
+        ++events;
         Pair* p = Find(key);
-        if (!p) p = &Add(ca, cb, key);
+        if (!p)
+            p = &Add(ca, cb, key);
+        else if (p->touching == 0)
+            --idle;
         if (++p->touching == 1 || !p->live) p->live = c;
         if (p->touching != 1) return;
         // Snapshot at the moment of touching: points and the velocities before the solver acts.
@@ -196,8 +210,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         if (!ca || !cb) return;
         Pair* p = Find(PairKey(ca->id(), cb->id()));
         if (!p || p->touching == 0) return;
+        ++events;
         if (p->live == c) p->live = nullptr;
         if (--p->touching == 0) {
+            ++idle;
             p->live = nullptr;
             // A shape rebuilt for a scale change keeps its contacts: if it touches again in the next
             // step the pair simply stays.
@@ -255,9 +271,10 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
 
     enum class Kind { Enter, Stay, Exit };
 
-    // Calls every awake component on the side's object, and on its body's object when that is another.
+    // Calls every awake component on the side's object, and on its body's object when that is another,
+    // except those known to lack the callback (`lacks`: a Component::kNo... flag).
     template <class F>
-    static void ForReceivers(Collider2D& self, F&& fn) {
+    static void ForReceivers(Collider2D& self, uint8_t lacks, F&& fn) {
         GameObject* objs[2] = {&self.gameObject(), nullptr};
         if (Rigidbody2D* rb = self.attachedRigidbody())
             if (&rb->gameObject() != objs[0]) objs[1] = &rb->gameObject();
@@ -266,11 +283,29 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             const auto& comps = go->components();
             for (size_t i = 0; i < comps.size(); ++i) {
                 Component* c = comps[i].get();
-                if (c->IsDestroyed() || !c->awoken_) continue;
+                if (c->IsDestroyed() || !c->awoken_ || (c->noContact_ & lacks)) continue;
                 fn(*c);
                 if (go->IsDestroyed() || !go->activeInHierarchy()) break;
             }
         }
+    }
+    // Whether ForReceivers(self, lacks, ...) would call anyone, as things stand.
+    static bool AnyReceiver(Collider2D& self, uint8_t lacks) {
+        bool any = false;
+        if (!Receives(self) || !self.HasContactListeners()) return false;
+        ForReceivers(self, lacks, [&](Component&) { any = true; });
+        return any;
+    }
+    static uint8_t Lacks(bool trigger, Kind kind) {
+        switch (kind) {
+            case Kind::Enter:
+                return trigger ? Component::kNoTriggerEnter : Component::kNoCollisionEnter;
+            case Kind::Stay:
+                return trigger ? Component::kNoTriggerStay : Component::kNoCollisionStay;
+            case Kind::Exit:
+                break;
+        }
+        return trigger ? Component::kNoTriggerExit : Component::kNoCollisionExit;
     }
 
     void DeliverOne(size_t i, Kind kind) {
@@ -294,18 +329,22 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 vb = p.velB;
             } else if (kind == Kind::Stay) {
                 Vec2 at = ba ? V(ba->GetWorldCenter()) : Vec2{};
-                if (!p.trigger)
-                    if (b2Contact* c = FindLive(p)) {
-                        b2WorldManifold wm;
-                        c->GetWorldManifold(&wm);
-                        n = std::clamp(c->GetManifold()->pointCount, 0, 2);
-                        for (int k = 0; k < n; ++k) {
-                            pts[k] = V(wm.points[k]);
-                            seps[k] = wm.separations[k];
-                        }
-                        normal = ColliderOf(c->GetFixtureA()) == p.a ? V(wm.normal) : -V(wm.normal);
-                        if (n > 0) at = pts[0];
+                // The live contact is looked up as always (it is kept for later steps); its points and
+                // velocities only when someone on either side handles a Stay.
+                b2Contact* live = p.trigger ? nullptr : FindLive(p);
+                const uint8_t lacks = Lacks(p.trigger, kind);
+                if (!AnyReceiver(*p.a, lacks) && !AnyReceiver(*p.b, lacks)) return;
+                if (b2Contact* c = live) {
+                    b2WorldManifold wm;
+                    c->GetWorldManifold(&wm);
+                    n = std::clamp(c->GetManifold()->pointCount, 0, 2);
+                    for (int k = 0; k < n; ++k) {
+                        pts[k] = V(wm.points[k]);
+                        seps[k] = wm.separations[k];
                     }
+                    normal = ColliderOf(c->GetFixtureA()) == p.a ? V(wm.normal) : -V(wm.normal);
+                    if (n > 0) at = pts[0];
+                }
                 va = ba ? V(ba->GetLinearVelocityFromWorldPoint(B(at))) : Vec2{};
                 vb = bb ? V(bb->GetLinearVelocityFromWorldPoint(B(at))) : Vec2{};
             } else {
@@ -320,8 +359,9 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             Collider2D& other = side == 0 ? *p.b : *p.a;
             if (!Receives(self) || !self.HasContactListeners()) continue;
             Handle<Collider2D> otherHandle(&other);
+            const uint8_t lacks = Lacks(p.trigger, kind);
             if (p.trigger) {
-                ForReceivers(self, [&](Component& c) {
+                ForReceivers(self, lacks, [&](Component& c) {
                     if (!otherHandle) return;  // destroyed by an earlier handler: stop naming it
                     if (kind == Kind::Enter)
                         c.OnTriggerEnter2D(other);
@@ -334,7 +374,7 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             }
             Collision2D col;
             Fill(col, p, side == 0, kind != Kind::Exit, pts, seps, n, normal, va, vb);
-            ForReceivers(self, [&](Component& c) {
+            ForReceivers(self, lacks, [&](Component& c) {
                 if (!otherHandle) return;
                 if (kind == Kind::Enter)
                     c.OnCollisionEnter2D(col);
@@ -346,7 +386,25 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
         }
     }
 
+    // Whether either side of a pair whose colliders both live has a component to tell. Kept in the pair
+    // while no object or component was made, destroyed or (de)activated and no collider joined or left the
+    // world: then neither side's components, nor its body, nor whether it lives, can have changed.
+    bool CachedListens(const Pair& p) const {
+        return p.listenStructure == Structure::epoch() && p.listenAttach == world.attachEpoch_;
+    }
+    bool Listens(Pair& p) {
+        p.listenStructure = Structure::epoch();
+        p.listenAttach = world.attachEpoch_;
+        p.listens = p.a->HasContactListeners() || p.b->HasContactListeners();
+        return p.listens;
+    }
+
     void Deliver() {
+        if (quiet && events == 0 && idle == 0 && quietStructure == Structure::epoch() &&
+            quietAttach == world.attachEpoch_)
+            return;
+        events = 0;
+        bool told = false;
         delivering = true;
         size_t n = pairs.size();
         for (size_t i = 0; i < n && i < pairs.size(); ++i) {
@@ -358,9 +416,15 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
             // shows at the next delivery.
             p.reported = now;
             p.broken = false;
-            if (!p.ha.Get() || !p.hb.Get()) continue;
-            // Objects carrying only physics components have nobody to tell.
-            if (!p.a->HasContactListeners() && !p.b->HasContactListeners()) continue;
+            // Objects carrying only physics components have nobody to tell; a destroyed collider is never
+            // named. A flag still cached was taken while both colliders lived, and both still do.
+            if (CachedListens(p)) {
+                if (!p.listens) continue;
+            } else {
+                if (!p.ha.Get() || !p.hb.Get()) continue;
+                if (!Listens(p)) continue;
+            }
+            told = true;
             if (wasOn && (broken || !now)) DeliverOne(i, Kind::Exit);
             if (now && (!wasOn || broken))
                 DeliverOne(i, Kind::Enter);
@@ -368,17 +432,23 @@ struct PhysicsWorld::Impl final : b2ContactListener, b2ContactFilter, b2Destruct
                 DeliverOne(i, Kind::Stay);
         }
         delivering = false;
+        quiet = !told;
+        quietStructure = Structure::epoch();
+        quietAttach = world.attachEpoch_;
         Compact();
     }
 
     // Drops pairs that touch no more and have nothing left to report.
     void Compact() {
+        if (idle == 0) return;  // every pair still touches
         size_t before = pairs.size();
         std::erase_if(pairs, [](const Pair& p) {
             if (p.touching > 0) return false;
             if (!p.ha.Get() || !p.hb.Get()) return true;
             return !p.reported && !p.broken;
         });
+        idle = static_cast<size_t>(
+            std::count_if(pairs.begin(), pairs.end(), [](const Pair& p) { return p.touching == 0; }));
         if (pairs.size() != before) Reindex();
     }
 };
@@ -416,6 +486,7 @@ PhysicsWorld::~PhysicsWorld() {
     world_->SetContactListener(nullptr);
     world_->SetContactFilter(nullptr);
     impl_->pairs.clear();
+    impl_->idle = 0;
     world_.reset();
     auto elsewhere = [this](Component* c) {
         return !c->IsDestroyed() && c->isActiveAndEnabled() && &c->gameObject().scene() != &scene_;
@@ -453,8 +524,10 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
     rb->step.index = static_cast<int>(bodies_.size());
     bodies_.push_back(rb);
     orderDirty_ = true;
+    syncNeeded_ = true;
 }
 void PhysicsWorld::Unregister(Rigidbody2D* rb) {
+    syncNeeded_ = true;
     int i = rb->step.index;
     if (i < 0 || i >= static_cast<int>(bodies_.size()) || bodies_[static_cast<size_t>(i)] != rb) return;
     bodies_.erase(bodies_.begin() + i);  // keeps parent-first order
@@ -478,9 +551,13 @@ static void Append(std::vector<T*>& v, T* x) {
 }
 void PhysicsWorld::Register(Collider2D* c) {
     Append(colliders_, c);
+    syncNeeded_ = true;
+    ++attachEpoch_;
 }
 void PhysicsWorld::Unregister(Collider2D* c) {
     SwapRemove(colliders_, c);
+    syncNeeded_ = true;
+    ++attachEpoch_;
 }
 void PhysicsWorld::Register(Joint2D* j) {
     Append(joints_, j);
@@ -548,6 +625,15 @@ void PhysicsWorld::RehomeStrays() {
 
 // Step 1: game code's moves into the world; destroyed and departed objects out of it.
 void PhysicsWorld::SyncFromTransforms() {
+    // The counters as they stand before the walk: whatever changes during it is looked at next step.
+    const uint64_t stamp = Transform::LatestStamp(), structure = Structure::epoch();
+    if (!syncNeeded_ && stamp == syncedStamp_ && structure == syncedStructure_) {
+        if (orderDirty_) SortBodies();
+        return;
+    }
+    syncedStamp_ = stamp;
+    syncedStructure_ = structure;
+    syncNeeded_ = false;
     for (size_t i = bodies_.size(); i-- > 0;) {
         if (i >= bodies_.size()) continue;
         Rigidbody2D* rb = bodies_[i];

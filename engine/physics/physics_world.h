@@ -115,6 +115,14 @@ private:
     std::vector<Joint2D*> joints_;
     std::vector<Effector2D*> effectors_;
     std::vector<Component*> strays_;  // components whose object moved to another scene
+    // Step 1 walks the bodies and colliders only when something it looks for may have happened since
+    // its last walk: a transform moved by game code, an object or component made, destroyed or moved to
+    // another scene, or a body or collider joining or leaving this world.
+    uint64_t syncedStamp_ = ~0ull;
+    uint64_t syncedStructure_ = ~0ull;
+    bool syncNeeded_ = true;
+    // Grows whenever a collider joins or leaves this world (its body, and so whom it tells, may change).
+    uint64_t attachEpoch_ = 0;
     int64_t steps_ = 0;
     uint64_t rng_ = 0x9e3779b97f4a7c15ull;
     uint32_t effectorVisit_ = 0;

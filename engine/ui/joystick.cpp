@@ -1,5 +1,7 @@
 #include "engine/ui/joystick.h"
 
+#include <vector>
+
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
@@ -8,7 +10,38 @@
 
 namespace engine {
 
+namespace {
+// Every stick in existence: fighters look theirs up when they start, and a wave of them starting at once
+// must not search every component of the scene each.
+std::vector<Joystick*>& LiveSticks() {
+    static std::vector<Joystick*> all;
+    return all;
+}
+}  // namespace
+
+Joystick::Joystick() {
+    LiveSticks().push_back(this);
+}
+Joystick::~Joystick() {
+    std::erase(LiveSticks(), this);
+}
+
 Joystick* Joystick::Find(Side side) {
+    Engine& e = Engine::Current();
+    const Scene* active = &e.ActiveScene();
+    const Scene* persistent = &e.PersistentScene();
+    Joystick* found = nullptr;
+    int count = 0;
+    for (Joystick* j : LiveSticks()) {
+        if (j->side != side || j->IsDestroyed() || !j->owner_) continue;
+        const GameObject& o = j->gameObject();
+        if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
+        if (&o.scene() != active && &o.scene() != persistent) continue;
+        found = j;
+        ++count;
+    }
+    if (count <= 1) return found;
+    // Several on one side: the scenes' own order decides.
     for (Joystick* j : FindObjectsOfType<Joystick>())
         if (j->side == side) return j;
     return nullptr;

@@ -27,6 +27,11 @@ public:
     std::string keyUp, keyDown, keyLeft, keyRight;  // empty: this stick has no keys
     Handle<GameObject> knob;  // optional: a child moved with the finger, for the player to see
 
+    Joystick();
+    ~Joystick() override;
+
+    // The stick of `side` on an active object of the loaded scenes (the first in the scenes' order when
+    // there are several), or null.
     static Joystick* Find(Side side);
     void UseDefaultKeys();  // arrows for the left stick, I J K L for the right one
 

@@ -379,7 +379,6 @@ TEST_F(CoreTest, PrefabsBuildFreshTreesAndTemplatesInstantiateAgain) {
     EXPECT_EQ(Instantiate("Missing"), nullptr);
     EXPECT_EQ(trace, (std::vector<std::string>{"e.Awake3", "e.OnEnable", "e.Awake3", "e.OnEnable"}));
 }
-
 }  // namespace
 
 namespace {
@@ -409,6 +408,79 @@ TEST_F(CoreTest, InstantiateInsideAwakeWakesOnlyTheNewPrefab) {
                                       "spawner.Awake-end",   "spawner.OnEnable", "later.Awake0",
                                       "later.OnEnable"};
     EXPECT_EQ(trace, expected);
+}
+
+// What one Update does to the objects after it shows in the same frame's walk: a later object switched
+// on updates, one switched off or destroyed does not; a component added meanwhile waits for its Start. The
+// walk runs from lists kept across frames, so each case runs after a few frames have settled them.
+TEST_F(CoreTest, ChangesMadeDuringUpdateShowInTheSameFramesWalk) {
+    enum class Act { Activate, Deactivate, Destroy, AddComponent };
+    struct Actor : Component {
+        Act act = Act::Activate;
+        GameObject* target = nullptr;
+        bool armed = false;
+        void Update() override {
+            if (!armed) return;
+            armed = false;
+            Trace("actor.Update");
+            switch (act) {
+                case Act::Activate:
+                    target->SetActive(true);
+                    break;
+                case Act::Deactivate:
+                    target->SetActive(false);
+                    break;
+                case Act::Destroy:
+                    engine::Destroy(target);
+                    break;
+                case Act::AddComponent:
+                    target->AddComponent<Recorder>("added");
+                    break;
+            }
+        }
+    };
+    struct Case {
+        Act act;
+        bool targetActiveBefore;
+        std::vector<std::string> expected;  // the frame's trace after the actor's Update
+    };
+    const Case cases[] = {
+        {Act::Activate, false, {"actor.Update", "target.OnEnable", "target.Update", "after.Update"}},
+        {Act::Deactivate, true, {"actor.Update", "target.OnDisable", "after.Update"}},
+        {Act::Destroy, true, {"actor.Update", "after.Update", "target.OnDisable", "target.OnDestroy"}},
+        {Act::AddComponent,
+         true,
+         {"actor.Update", "added.Awake0", "added.OnEnable", "target.Update", "after.Update"}},
+    };
+    struct Counter : Component {
+        std::string id;
+        explicit Counter(std::string i) : id(std::move(i)) {}
+        void OnEnable() override { Trace(id + ".OnEnable"); }
+        void Update() override { Trace(id + ".Update"); }
+        void OnDisable() override { Trace(id + ".OnDisable"); }
+        void OnDestroy() override { Trace(id + ".OnDestroy"); }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.act));
+        Actor* actor = nullptr;
+        GameObject* target = nullptr;
+        engine.RegisterScene("Case" + std::to_string(static_cast<int>(c.act)), [&](Scene& s) {
+            actor = s.CreateObject("actor")->AddComponent<Actor>();
+            target = s.CreateObject("target");
+            target->AddComponent<Counter>("target");
+            s.CreateObject("after")->AddComponent<Counter>("after");
+        });
+        engine.LoadScene("Case" + std::to_string(static_cast<int>(c.act)));
+        engine.RunFrames(3);  // started, and the walk's lists settled
+        target->SetActive(c.targetActiveBefore);
+        engine.RunFrames(2);
+        actor->act = c.act;
+        actor->target = target;
+        actor->armed = true;
+        trace.clear();
+        engine.RunFrame();
+        EXPECT_EQ(trace, c.expected);
+    }
 }
 
 }  // namespace

@@ -197,4 +197,29 @@ TEST_F(JoystickTest, ADisabledStickLetsGoAndReadsNothing) {
     ExpectNear(left.Direction(), {0, 0});
 }
 
+// Which stick a fighter finds for its side: one on an active object of a loaded scene, the active scene's
+// before one kept across loads, never one that is switched off or destroyed.
+TEST_F(JoystickTest, FindTakesTheFirstLiveStickOfTheSideInTheScenesOrder) {
+    Joystick* left = &Left();
+    Joystick* right = &Right();
+    auto extraLeft = [&](const char* name) {
+        auto* j = rig_.scene().CreateObject(name)->AddComponent<Joystick>();
+        j->side = Joystick::Side::Left;
+        return j;
+    };
+    Joystick* kept = extraLeft("KeptStick");
+    DontDestroyOnLoad(&kept->gameObject());
+    Joystick* later = extraLeft("LaterStick");
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Left), left);  // the active scene first, then creation order
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Right), right);
+    left->gameObject().SetActive(false);
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Left), later);
+    Destroy(&later->gameObject());
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Left), kept);
+    kept->gameObject().SetActive(false);
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Left), nullptr);
+    right->SetEnabled(false);  // a disabled stick on an active object is still found, as before
+    EXPECT_EQ(Joystick::Find(Joystick::Side::Right), right);
+}
+
 }  // namespace

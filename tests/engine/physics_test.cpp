@@ -901,6 +901,25 @@ TEST_F(PhysicsTest, ComponentsAddedAtRunTimeInAnyOrder) {
     EXPECT_NEAR(late->transform().position().y, 1.0f, 0.03f);
 }
 
+// Whom a contact is told to is looked at again when components come and go, even while every pair keeps
+// touching and nothing else in the scene changes.
+TEST_F(PhysicsTest, AListenerAddedToARestingBodyHearsItsContactFromTheNextStep) {
+    GameObject* box = nullptr;
+    Load([&](Scene& s) {
+        Ground(s);
+        box = Box(s, "box", {0, 1});
+    });
+    engine.RunFrames(100);  // resting; nobody has been told anything
+    auto* log = box->AddComponent<ContactLog>();
+    engine.RunFrames(3);
+    EXPECT_EQ(log->enters, 0);  // the contact began before it was there
+    EXPECT_EQ(log->stays, 3);
+    auto* late = engine.ActiveScene().Find("ground")->AddComponent<ContactLog>();
+    engine.RunFrame();
+    EXPECT_EQ(late->stays, 1);
+    EXPECT_EQ(log->stays, 4);
+}
+
 // ---- Hierarchies ----
 
 TEST_F(PhysicsTest, ChildBodiesAreWrittenBackAfterTheirParents) {
