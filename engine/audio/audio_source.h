@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class AudioSource : public Component {
+class AudioSource final : public Component {
 public:
     AudioClipRef clip;
     bool loop = false;
@@ -64,7 +64,7 @@ private:
 };
 
 // The ears of the scene. Its volume is the master volume of every sound, whichever scene plays it.
-class AudioListener : public Component {
+class AudioListener final : public Component {
 public:
     static float volume() { return Audio::MasterVolume(); }
     static void SetVolume(float v) { Audio::SetMasterVolume(v); }

@@ -95,7 +95,7 @@ private:
     uint64_t stamp_ = 0;
 };
 
-class GameObject : public Object {
+class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);
     ~GameObject() override;

@@ -45,7 +45,7 @@ struct RigidbodyConstraints2D {
     };
 };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
 public:
     Rigidbody2D();
     ~Rigidbody2D() override;
