@@ -33,7 +33,7 @@ void AudioSource::ApplyVolume() {
 
 bool AudioSource::CanPlay() const {
     if (isActiveAndEnabled()) return true;
-    log::Warn(std::string("audio: ") + (owner_ ? gameObject().name() : std::string("a source")) +
+    log::Warn(std::string("audio: ") + (owner() ? gameObject().name() : std::string("a source")) +
               " cannot play while its object is inactive or the source disabled");
     return false;
 }

@@ -86,16 +86,24 @@ public:
     bool IsInvoking() const { return !invokes_.empty(); }
     bool IsInvoking(const std::string& name) const;
 
-    // Engine internals.
+    // The object this component is attached to; null until AddComponent attaches it.
+    GameObject* owner() const { return owner_; }
+    // Grows whenever a component gains a skip flag: the frame loop's callback lists are then rebuilt
+    // without it at the next pass.
+    static uint64_t skipEpoch() { return skipEpoch_; }
+
+private:
+    // Engine internals: the frame loop, the objects and the physics world drive the lifecycle.
+    friend class Engine;
+    friend class GameObject;
+    friend class Scene;
+    friend class PhysicsWorld;
     static constexpr uint8_t kSkipFixed = 1, kSkipUpdate = 2, kSkipLate = 4;
     uint8_t skip_ = 0;  // flags are only ever set, never cleared
     // Contact callbacks the component was seen to lack (set by the base versions, never cleared).
     static constexpr uint8_t kNoCollisionEnter = 1, kNoCollisionStay = 2, kNoCollisionExit = 4,
                              kNoTriggerEnter = 8, kNoTriggerStay = 16, kNoTriggerExit = 32;
     uint8_t noContact_ = 0;
-    // Grows whenever a component gains a skip flag: the frame loop's callback lists are then rebuilt
-    // without it at the next pass.
-    static uint64_t skipEpoch() { return skipEpoch_; }
     void TickRoutines(bool fixedTick);
     void TickInvokes();
     bool awoken_ = false;
@@ -103,7 +111,6 @@ public:
     bool enableNotified_ = false;  // OnEnable has run and OnDisable has not
     GameObject* owner_ = nullptr;
 
-private:
     void NoteNoCallback(uint8_t flag) {
         skip_ |= flag;
         ++skipEpoch_;

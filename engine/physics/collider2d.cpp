@@ -318,7 +318,7 @@ Rigidbody2D* Collider2D::FindBody() const {
 }
 
 void Collider2D::Attach() {
-    if (world_ || IsDestroyed() || !owner_ || !isActiveAndEnabled()) return;
+    if (world_ || IsDestroyed() || !owner() || !isActiveAndEnabled()) return;
     PhysicsWorld& w = PhysicsWorld::For(gameObject());
     if (!Unlocked(&w)) return;
     world_ = &w;

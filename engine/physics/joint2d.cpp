@@ -60,7 +60,7 @@ Joint2D::~Joint2D() {
 
 Rigidbody2D* Joint2D::attachedRigidbody() const {
     if (Rigidbody2D* rb = ownRb_.Get()) return rb;
-    return owner_ ? gameObject().GetComponent<Rigidbody2D>() : nullptr;
+    return owner() ? gameObject().GetComponent<Rigidbody2D>() : nullptr;
 }
 
 void Joint2D::OnEnable() {
@@ -94,7 +94,7 @@ void Joint2D::WorldGone() {
 
 bool Joint2D::TryCreate() {
     if (joint_) return true;
-    if (!wanted_ || IsDestroyed() || !owner_) return false;
+    if (!wanted_ || IsDestroyed() || !owner()) return false;
     Rigidbody2D* own = ownRb_.Get();
     if (!own) {
         own = gameObject().GetComponent<Rigidbody2D>();

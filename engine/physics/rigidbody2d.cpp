@@ -66,7 +66,7 @@ void Rigidbody2D::OnParentChanged() {
 }
 
 void Rigidbody2D::CreateBody() {
-    if (body_ || IsDestroyed() || !owner_) return;
+    if (body_ || IsDestroyed() || !owner()) return;
     world_ = &PhysicsWorld::For(gameObject());
     if (!Unlocked(world_)) return;
     Transform& t = transform();

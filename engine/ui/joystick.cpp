@@ -33,7 +33,7 @@ Joystick* Joystick::Find(Side side) {
     Joystick* found = nullptr;
     int count = 0;
     for (Joystick* j : LiveSticks()) {
-        if (j->side != side || j->IsDestroyed() || !j->owner_) continue;
+        if (j->side != side || j->IsDestroyed() || !j->owner()) continue;
         const GameObject& o = j->gameObject();
         if (o.IsDestroyed() || !o.activeInHierarchy()) continue;
         if (&o.scene() != active && &o.scene() != persistent) continue;

@@ -267,7 +267,7 @@ Value4 V(float a, float b = 0, float c = 0, float d = 0) {
 const GameObject* ObjectOf(const Object* o) {
     if (!o) return nullptr;
     if (auto* g = dynamic_cast<const GameObject*>(o)) return g;
-    if (auto* c = dynamic_cast<const Component*>(o)) return c->owner_;
+    if (auto* c = dynamic_cast<const Component*>(o)) return c->owner();
     return nullptr;
 }
 
@@ -440,7 +440,7 @@ Tween Tween::Rotate(Transform& t, float toDegrees, float seconds) {
 Tween Tween::AnchorPos(ui::RectTransform& rt, Vec2 to, float seconds) {
     ui::RectTransform* r = &rt;
     return Make(
-        rt, rt.owner_, 2, seconds, V(to.x, to.y),
+        rt, rt.owner(), 2, seconds, V(to.x, to.y),
         [r] {
             Vec2 p = r->anchoredPosition();
             return V(p.x, p.y);
@@ -453,28 +453,28 @@ Tween Tween::AnchorPos(ui::RectTransform& rt, Vec2 to, float seconds) {
 Tween Tween::Fade(ui::Graphic& g, float alpha, float seconds) {
     ui::Graphic* gr = &g;
     return Make(
-        g, g.owner_, 1, seconds, V(alpha), [gr] { return V(gr->color.a); },
+        g, g.owner(), 1, seconds, V(alpha), [gr] { return V(gr->color.a); },
         [gr](const Value4& v) { gr->color.a = v.v[0]; });
 }
 
 Tween Tween::Fade(SpriteRenderer& r, float alpha, float seconds) {
     SpriteRenderer* sr = &r;
     return Make(
-        r, r.owner_, 1, seconds, V(alpha), [sr] { return V(sr->color.a); },
+        r, r.owner(), 1, seconds, V(alpha), [sr] { return V(sr->color.a); },
         [sr](const Value4& v) { sr->color.a = v.v[0]; });
 }
 
 Tween Tween::Fade(ui::CanvasGroup& g, float alpha, float seconds) {
     ui::CanvasGroup* cg = &g;
     return Make(
-        g, g.owner_, 1, seconds, V(alpha), [cg] { return V(cg->alpha); },
+        g, g.owner(), 1, seconds, V(alpha), [cg] { return V(cg->alpha); },
         [cg](const Value4& v) { cg->alpha = v.v[0]; });
 }
 
 Tween Tween::ColorTo(ui::Graphic& g, Color to, float seconds) {
     ui::Graphic* gr = &g;
     return Make(
-        g, g.owner_, 4, seconds, V(to.r, to.g, to.b, to.a),
+        g, g.owner(), 4, seconds, V(to.r, to.g, to.b, to.a),
         [gr] {
             Color c = gr->color;
             return V(c.r, c.g, c.b, c.a);
@@ -487,7 +487,7 @@ Tween Tween::ColorTo(ui::Graphic& g, Color to, float seconds) {
 Tween Tween::ColorTo(SpriteRenderer& r, Color to, float seconds) {
     SpriteRenderer* sr = &r;
     return Make(
-        r, r.owner_, 4, seconds, V(to.r, to.g, to.b, to.a),
+        r, r.owner(), 4, seconds, V(to.r, to.g, to.b, to.a),
         [sr] {
             Color c = sr->color;
             return V(c.r, c.g, c.b, c.a);
@@ -500,14 +500,14 @@ Tween Tween::ColorTo(SpriteRenderer& r, Color to, float seconds) {
 Tween Tween::Fill(ui::Image& img, float amount, float seconds) {
     ui::Image* im = &img;
     return Make(
-        img, img.owner_, 1, seconds, V(Clamp01(amount)), [im] { return V(Clamp01(im->fillAmount)); },
+        img, img.owner(), 1, seconds, V(Clamp01(amount)), [im] { return V(Clamp01(im->fillAmount)); },
         [im](const Value4& v) { im->fillAmount = v.v[0]; });
 }
 
 Tween Tween::TextureOffset(Renderer& r, Vec2 to, float seconds) {
     Renderer* rr = &r;
     return Make(
-        r, r.owner_, 2, seconds, V(to.x, to.y),
+        r, r.owner(), 2, seconds, V(to.x, to.y),
         [rr] {
             Vec2 o = rr->GetTextureOffset();
             return V(o.x, o.y);
