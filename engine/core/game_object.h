@@ -167,7 +167,11 @@ public:
     // Grows whenever a component is added or released, so engine modules can cache facts about the list.
     uint32_t componentsVersion() const { return componentsVersion_; }
 
-    // Engine internals.
+private:
+    // Engine internals: the scene and the engine create, move and destroy objects.
+    friend class Engine;
+    friend class Scene;
+    friend class Transform;
     void AttachComponent(std::unique_ptr<Component> c);
     void RefreshActive(bool wasActive);  // runs OnEnable/OnDisable after a change of activity
     void MarkForDestroy();
@@ -176,7 +180,6 @@ public:
     Scene* scene_;
     bool destroyPending_ = false;
 
-private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) {
         if (!includeInactive && !activeInHierarchy()) return;
