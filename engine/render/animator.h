@@ -140,6 +140,8 @@ public:
     void OnDisable() override;
     ~Animator() override;
 
+private:
+    friend class RenderSystem;  // registers and orders it
     RenderSystem* registeredIn_ = nullptr;
 
 private:

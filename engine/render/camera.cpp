@@ -46,7 +46,7 @@ void Camera::AllCameras(std::vector<Camera*>& out) {
                 if (!c->IsDestroyed() && c->isActiveAndEnabled()) out.push_back(c);
     std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
         if (a->depth != b->depth) return a->depth < b->depth;
-        return a->registrationSeq_ < b->registrationSeq_;
+        return a->registrationOrder() < b->registrationOrder();
     });
 }
 

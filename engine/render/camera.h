@@ -49,7 +49,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Camera() override;
+    // Cameras registered later draw later among equal depths.
+    uint64_t registrationOrder() const { return registrationSeq_; }
 
+private:
+    friend class RenderSystem;  // registers and orders it
     RenderSystem* registeredIn_ = nullptr;
     uint64_t registrationSeq_ = 0;
 };

@@ -168,7 +168,7 @@ void DrawWorld(Engine& engine, DrawList& out) {
                 Rect b = r->WorldBounds();
                 if (b.width < 0 || !Overlaps(b, view.worldBounds)) continue;
                 items.push_back({r->sortingLayerIndex(), r->sortingOrder, r->transform().position().z,
-                                 r->registrationSeq_, r});
+                                 r->registrationOrder(), r});
             }
         }
         std::sort(items.begin(), items.end(), [](const SortItem& a, const SortItem& b) {

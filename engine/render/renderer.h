@@ -78,10 +78,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Renderer() override;
-
-    // Engine internals (RenderSystem).
-    RenderSystem* registeredIn_ = nullptr;
-    uint64_t registrationSeq_ = 0;
+    // Renderers registered later draw later among equals.
+    uint64_t registrationOrder() const { return registrationSeq_; }
 
 protected:
     std::string sortingLayerName_ = "Default";
@@ -93,6 +91,11 @@ protected:
         float value;
     };
     std::vector<FloatProperty> floats_;
+
+private:
+    friend class RenderSystem;  // registers and orders it
+    RenderSystem* registeredIn_ = nullptr;
+    uint64_t registrationSeq_ = 0;
 };
 
 class SpriteRenderer final : public Renderer {

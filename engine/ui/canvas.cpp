@@ -54,81 +54,85 @@ void EraseOne(std::vector<T*>& v, T* p) {
     if (it != v.end()) v.erase(it);
 }
 
-template <class T>
-void AddTo(UISystem* sys, std::vector<T*>& v, T* p) {
-    if (!p || p->registeredIn_ == sys) return;
-    if (p->registeredIn_) p->registeredIn_->Remove(p);
-    p->registeredIn_ = sys;
-    v.push_back(p);
-}
-
-template <class T>
-void RemoveFrom(UISystem* sys, std::vector<T*>& v, T* p) {
-    if (!p || p->registeredIn_ != sys) return;
-    p->registeredIn_ = nullptr;
-    EraseOne(v, p);
-}
-
-// Hands members whose object moved to another scene over to that scene's system.
-template <class T>
-void Rehome(Scene& scene, std::vector<T*>& v) {
-    for (size_t i = 0; i < v.size();) {
-        T* p = v[i];
-        if (&p->scene() != &scene)
-            p->scene().template System<UISystem>().Add(p);
-        else
-            ++i;
-    }
-}
-
-template <class T>
-void HandOver(Scene& scene, std::vector<T*>& v) {
-    auto copy = v;
-    v.clear();
-    for (T* p : copy) {
-        p->registeredIn_ = nullptr;
-        if (&p->scene() != &scene && !p->IsDestroyed()) p->scene().template System<UISystem>().Add(p);
-    }
-}
 }  // namespace
 
+// The UI system's bookkeeping of its members, the one place that writes their registration.
+struct UIRegistry {
+    template <class T>
+    static void AddTo(UISystem* sys, std::vector<T*>& v, T* p) {
+        if (!p || p->registeredIn_ == sys) return;
+        if (p->registeredIn_) p->registeredIn_->Remove(p);
+        p->registeredIn_ = sys;
+        v.push_back(p);
+    }
+
+    template <class T>
+    static void RemoveFrom(UISystem* sys, std::vector<T*>& v, T* p) {
+        if (!p || p->registeredIn_ != sys) return;
+        p->registeredIn_ = nullptr;
+        EraseOne(v, p);
+    }
+
+    // Hands members whose object moved to another scene over to that scene's system.
+    template <class T>
+    static void Rehome(Scene& scene, std::vector<T*>& v) {
+        for (size_t i = 0; i < v.size();) {
+            T* p = v[i];
+            if (&p->scene() != &scene)
+                p->scene().template System<UISystem>().Add(p);
+            else
+                ++i;
+        }
+    }
+
+    template <class T>
+    static void HandOver(Scene& scene, std::vector<T*>& v) {
+        auto copy = v;
+        v.clear();
+        for (T* p : copy) {
+            p->registeredIn_ = nullptr;
+            if (&p->scene() != &scene && !p->IsDestroyed()) p->scene().template System<UISystem>().Add(p);
+        }
+    }
+};
+
 UISystem::~UISystem() {
-    HandOver(scene_, canvases_);
-    HandOver(scene_, layouts_);
-    HandOver(scene_, scrolls_);
-    HandOver(scene_, figures_);
+    UIRegistry::HandOver(scene_, canvases_);
+    UIRegistry::HandOver(scene_, layouts_);
+    UIRegistry::HandOver(scene_, scrolls_);
+    UIRegistry::HandOver(scene_, figures_);
 }
 
 void UISystem::Add(Canvas* c) {
-    AddTo(this, canvases_, c);
+    UIRegistry::AddTo(this, canvases_, c);
 }
 void UISystem::Remove(Canvas* c) {
-    RemoveFrom(this, canvases_, c);
+    UIRegistry::RemoveFrom(this, canvases_, c);
 }
 void UISystem::Add(LayoutGroup* g) {
-    AddTo(this, layouts_, g);
+    UIRegistry::AddTo(this, layouts_, g);
 }
 void UISystem::Remove(LayoutGroup* g) {
-    RemoveFrom(this, layouts_, g);
+    UIRegistry::RemoveFrom(this, layouts_, g);
 }
 void UISystem::Add(ScrollRect* s) {
-    AddTo(this, scrolls_, s);
+    UIRegistry::AddTo(this, scrolls_, s);
 }
 void UISystem::Remove(ScrollRect* s) {
-    RemoveFrom(this, scrolls_, s);
+    UIRegistry::RemoveFrom(this, scrolls_, s);
 }
 void UISystem::Add(FigureImage* f) {
-    AddTo(this, figures_, f);
+    UIRegistry::AddTo(this, figures_, f);
 }
 void UISystem::Remove(FigureImage* f) {
-    RemoveFrom(this, figures_, f);
+    UIRegistry::RemoveFrom(this, figures_, f);
 }
 
 void UISystem::Frame(float /*dt*/) {
-    Rehome(scene_, canvases_);
-    Rehome(scene_, layouts_);
-    Rehome(scene_, scrolls_);
-    Rehome(scene_, figures_);
+    UIRegistry::Rehome(scene_, canvases_);
+    UIRegistry::Rehome(scene_, layouts_);
+    UIRegistry::Rehome(scene_, scrolls_);
+    UIRegistry::Rehome(scene_, figures_);
     // One routing pass a frame covers every loaded scene's canvases: the persistent scene's system
     // makes it when there is one, else the active scene's.
     if (Engine::HasCurrent()) {
@@ -165,7 +169,7 @@ void SortedCanvases(Engine& engine, std::vector<Canvas*>& out) {
             }
     std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return a->enableSeq_ < b->enableSeq_;
+        return a->enableOrder() < b->enableOrder();
     });
 }
 

@@ -44,6 +44,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~Canvas() override;
+    // Canvases enabled later draw later among equal sorting orders.
+    uint64_t enableOrder() const { return enableSeq_; }
+
+private:
+    friend struct UIRegistry;  // registers it with its scene's UI system
     uint64_t enableSeq_ = 0;
     class UISystem* registeredIn_ = nullptr;
 };

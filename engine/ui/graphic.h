@@ -153,6 +153,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~FigureImage() override;
+
+private:
+    friend struct UIRegistry;  // registers it with its scene's UI system
     class UISystem* registeredIn_ = nullptr;
 
 private:

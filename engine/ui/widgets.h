@@ -141,9 +141,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~ScrollRect() override;
-    class UISystem* registeredIn_ = nullptr;
 
 private:
+    friend struct UIRegistry;  // registers it with its scene's UI system
+    class UISystem* registeredIn_ = nullptr;
     Rect ContentInView() const;  // content's rectangle in the viewport's units
     Rect ViewRect() const;
     void MoveContent(Vec2 deltaCanvas);
@@ -173,6 +174,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     ~LayoutGroup() override;
+
+private:
+    friend struct UIRegistry;  // registers it with its scene's UI system
     class UISystem* registeredIn_ = nullptr;
 };
 
