@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "framework/manager.h"
 #include "framework/match_carrier.h"
+#include "framework/popup/backkey_manager.h"
 #include "framework/screen_sprites.h"
 
 namespace {
@@ -182,6 +183,10 @@ void LoadingAnim::CallStartLoadingOnline() {
     if (t >= kSearchMaxSeconds) t = std::nextafter(kSearchMaxSeconds, kSearchMinSeconds);
     lastSearchSeconds = t;
     searching = true;
+    // The overlay's own back button is the way out of the search. The key must not pause a duel behind it:
+    // the stopped time would hold the match start, and the pause popup would sit hidden under the overlay.
+    if (BackkeyManager* keys = Singleton<BackkeyManager>::Find())
+        keys->ChangeCurrentPopup(CurrentPopup::Menu);
     searchRoutine_ = StartCoroutine(Search(t));
 }
 
