@@ -106,6 +106,7 @@ engine::Routine LoadingAnim::HideAfter(engine::Handle<engine::GameObject> what, 
 
 void LoadingAnim::CallEndLoading() {
     Show(Loading, true);
+    ResetSkin();  // this scene's own copy: it fades out with the fighters the loading showed
     Play(loadingAnimator, animEnd);
     StopCoroutine(hideLoadingRoutine_);
     hideLoadingRoutine_ = StartCoroutine(HideAfter(Loading, time));
@@ -154,7 +155,7 @@ void LoadingAnim::ShowPlayerProfile() {
 }
 
 void LoadingAnim::ShowOpponent(const Opponent& opponent) {
-    shownOpponent = opponent;
+    shownOpponent = presentedOpponent = opponent;
     if (namePlayer2) namePlayer2->text = opponent.name;
     if (flagPlayer2) {
         const engine::SpriteSheet* sheet = engine::Sprites::FindSheet(flagSheet);
@@ -203,6 +204,10 @@ engine::Routine LoadingAnim::Search(float seconds) {
 
 void LoadingAnim::CallEndLoadingOnline() {
     Show(online_Loading, true);
+    // This scene's own copy fades out showing what the search showed.
+    ResetSkinOnline();
+    ShowPlayerProfile();
+    if (!presentedOpponent.name.empty()) ShowOpponent(presentedOpponent);
     Play(online_loadingAnimator, online_animEnd);
     StopCoroutine(hideOnlineRoutine_);
     hideOnlineRoutine_ = StartCoroutine(HideAfter(online_Loading, time));

@@ -67,14 +67,21 @@ TEST_F(InGameLoadingTest, ALostQuickMatchsReplaySearchesFiveAndAHalfToSevenAndAH
         const char* button = kitOwned ? "Button Replay Quickplay Lose" : "Button Replay Quickplay Lose 2";
         ASSERT_TRUE(Active(button));
         ASSERT_TRUE(Press(button));
+        ASSERT_NE(Loading(), nullptr);
+        const std::string opponent = Loading()->shownOpponent.name;
         const int frames = SearchUntilTheMatchStarts();
         EXPECT_GE(frames, 275);
         EXPECT_LE(frames, 375);
         EXPECT_EQ(engine::ActiveScene().name(), "GamePlay");
         EXPECT_EQ(M().gameMode, GameMode::QuickPlay);
         EXPECT_EQ(M().playerBo + M().enemyBo, 0);
-        // The new duel ends the search overlay and hides it 3 s later.
+        // The new duel ends the search overlay, still showing the match's fighters and the presented
+        // opponent, and hides it 3 s later.
         EXPECT_TRUE(Active("online_Loading"));
+        ASSERT_NE(Loading(), nullptr);
+        EXPECT_EQ(Loading()->namePlayer2->text, opponent);
+        EXPECT_EQ(Loading()->online_idPlayer, Db().idCharacter);
+        EXPECT_EQ(Loading()->online_idPlayer2, M().idCurEnemyStory);
         Wait(2.9f);
         EXPECT_TRUE(Active("online_Loading"));
         Wait(0.2f);
@@ -215,6 +222,13 @@ TEST_F(InGameLoadingTest, ADuelOpenedAfterALoadingPlaysItsEndAndHidesItThreeSeco
                                                                    : loading->online_loadingAnimator;
             ASSERT_NE(animator.Get(), nullptr);
             EXPECT_TRUE(animator->IsInState(c.endState));
+            // It fades out with the fighters of the match, as the loading showed them.
+            const std::string left =
+                std::string(c.overlay) == "Loading" ? loading->idPlayer : loading->online_idPlayer;
+            const std::string right =
+                std::string(c.overlay) == "Loading" ? loading->idPlayer2 : loading->online_idPlayer2;
+            EXPECT_EQ(left, Db().idCharacter);
+            EXPECT_EQ(right, c.mode == GameMode::TwoPlayer ? Db().idCharacter2 : m.idCurEnemyStory);
             // The duel under the fading overlay is already played: a touch on the left half is the stick's.
             const engine::Vec2 leftHalf{engine::Screen::width() * 0.25f, engine::Screen::height() * 0.6f};
             engine::InputState::Current().QueuePointerDown(1, leftHalf, true);
