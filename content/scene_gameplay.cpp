@@ -37,6 +37,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/widgets.h"
+#include "framework/loading/loading_overlay.h"
 #include "framework/manager.h"
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
@@ -396,6 +397,9 @@ void BuildGamePlayScene(engine::Scene& scene) {
     follow->player = leftTorso;
     follow->enemy = rightTorso;
     BuildGamePlayUi(scene, *ui, left);  // the top bar, control choice, pause and end panels
+    // The duel's own copy of the loading overlays: it plays the end of the loading that brought the player
+    // here, and shows the loading or the opponent search of a replay.
+    BuildLoadingOverlay(scene);
 
     // A survival run: the wave manager with its enemy templates and pickups, and the survival bar.
     if (const GameManager* carrier = GameManager::instance.Get(); carrier && carrier->Survival) {

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "framework/manager.h"
 #include "framework/match_carrier.h"
+#include "framework/popup/backkey_manager.h"
 #include "framework/screen_sprites.h"
 
 namespace {
@@ -105,6 +106,7 @@ engine::Routine LoadingAnim::HideAfter(engine::Handle<engine::GameObject> what, 
 
 void LoadingAnim::CallEndLoading() {
     Show(Loading, true);
+    ResetSkin();  // this scene's own copy: it fades out with the fighters the loading showed
     Play(loadingAnimator, animEnd);
     StopCoroutine(hideLoadingRoutine_);
     hideLoadingRoutine_ = StartCoroutine(HideAfter(Loading, time));
@@ -153,7 +155,7 @@ void LoadingAnim::ShowPlayerProfile() {
 }
 
 void LoadingAnim::ShowOpponent(const Opponent& opponent) {
-    shownOpponent = opponent;
+    shownOpponent = presentedOpponent = opponent;
     if (namePlayer2) namePlayer2->text = opponent.name;
     if (flagPlayer2) {
         const engine::SpriteSheet* sheet = engine::Sprites::FindSheet(flagSheet);
@@ -182,6 +184,10 @@ void LoadingAnim::CallStartLoadingOnline() {
     if (t >= kSearchMaxSeconds) t = std::nextafter(kSearchMaxSeconds, kSearchMinSeconds);
     lastSearchSeconds = t;
     searching = true;
+    // The overlay's own back button is the way out of the search. The key must not pause a duel behind it:
+    // the stopped time would hold the match start, and the pause popup would sit hidden under the overlay.
+    if (BackkeyManager* keys = Singleton<BackkeyManager>::Find())
+        keys->ChangeCurrentPopup(CurrentPopup::Menu);
     searchRoutine_ = StartCoroutine(Search(t));
 }
 
@@ -198,6 +204,10 @@ engine::Routine LoadingAnim::Search(float seconds) {
 
 void LoadingAnim::CallEndLoadingOnline() {
     Show(online_Loading, true);
+    // This scene's own copy fades out showing what the search showed.
+    ResetSkinOnline();
+    ShowPlayerProfile();
+    if (!presentedOpponent.name.empty()) ShowOpponent(presentedOpponent);
     Play(online_loadingAnimator, online_animEnd);
     StopCoroutine(hideOnlineRoutine_);
     hideOnlineRoutine_ = StartCoroutine(HideAfter(online_Loading, time));

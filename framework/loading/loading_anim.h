@@ -77,6 +77,9 @@ public:
     float lastSearchSeconds = 0;  // the drawn t
     bool searching = false;       // between the search's start and the match start (or the back button)
     Opponent shownOpponent;
+    // The opponent the last search presented, in whichever scene: the duel's own overlay shows it again
+    // while it fades out, as the overlay does not survive the load.
+    static inline Opponent presentedOpponent;
 
     void Start() override;
 

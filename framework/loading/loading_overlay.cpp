@@ -26,14 +26,17 @@ const Color kBack{0.05f, 0.06f, 0.11f, 0.96f};
 const Color kLeftColor{0.12f, 0.35f, 0.75f, 1};
 const Color kRightColor{0.75f, 0.16f, 0.2f, 1};
 
-// A fade of the overlay's group from `from` to `to` over `seconds`, plus a slide of its two halves.
+// A fade of the overlay's group from `from` to `to` over `seconds`, plus a slide of its two halves. An
+// overlay fading out lets touches through at once: the duel it reveals is already being played.
 engine::AnimationClip Fade(const char* name, float from, float to, float seconds, float slideFrom,
                            float slideTo) {
     return engine::AnimationClip::Procedural(
         name, seconds, false, [from, to, slideFrom, slideTo](engine::Animator& a, float t) {
             const float k = std::clamp(t, 0.0f, 1.0f);
-            if (auto* g = a.gameObject().GetComponent<engine::ui::CanvasGroup>())
+            if (auto* g = a.gameObject().GetComponent<engine::ui::CanvasGroup>()) {
                 g->alpha = from + (to - from) * k;
+                g->blocksRaycasts = to >= from;
+            }
             const float slide = slideFrom + (slideTo - slideFrom) * k;
             if (auto* left = a.transform().Find("Left")) left->SetLocalPosition({-320 - slide, 0, 0});
             if (auto* right = a.transform().Find("Right")) right->SetLocalPosition({320 + slide, 0, 0});

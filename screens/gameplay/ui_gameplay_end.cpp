@@ -358,7 +358,7 @@ void UIGamePlayManager::ButtonReplay() {
         case GameMode::Story:
         case GameMode::TwoPlayer:
             m.ResetStory();
-            if (LoadingAnim* loading = LoadingAnim::LiveInstance()) loading->CallStartLoading();
+            if (LoadingAnim* loading = LoadingAnim::Find()) loading->CallStartLoading();
             Invoke("LoadSceneGamePlay", kReloadWait);
             LogGamePlayClick(m.gameMode == GameMode::Story ? "replay_story_mode" : "replay_2player_mode");
             break;
@@ -374,7 +374,7 @@ void UIGamePlayManager::ButtonReplay() {
                     Manager& mm = Manager::Instance();
                     mm.ResetStory();
                     mm.RandomIdEnemy();
-                    if (LoadingAnim* loading = LoadingAnim::LiveInstance())
+                    if (LoadingAnim* loading = LoadingAnim::Find())
                         loading->CallStartLoadingOnline();
                     else if (self)
                         self->Invoke("LoadSceneGamePlay", kReloadWait);  // no search overlay starts it
@@ -408,7 +408,7 @@ void UIGamePlayManager::ButtonContinueStory() {
         screens::SetBackKeyState(CurrentPopup::Ingame);
         m.ResetStory();
         m.RandomIdEnemy();
-        if (LoadingAnim* loading = LoadingAnim::LiveInstance()) loading->CallStartLoading();
+        if (LoadingAnim* loading = LoadingAnim::Find()) loading->CallStartLoading();
         Invoke("LoadSceneGamePlay", kReloadWait);
         LogGamePlayClick("replay_quick_mode");
     } else if (m.gameMode == GameMode::Story) {
@@ -445,7 +445,7 @@ void UIGamePlayManager::ButtonTryCharacterAndWeapon() {
             if (GameManager* carrier = GameManager::instance.Get())
                 carrier->AiLevel = engine::Random::Range(kTryAiLevelMin, kTryAiLevelMax + 1);
             m.RandomIdEnemy();
-            if (LoadingAnim* loading = LoadingAnim::LiveInstance())
+            if (LoadingAnim* loading = LoadingAnim::Find())
                 loading->CallStartLoadingOnline();
             else
                 self->Invoke("LoadSceneGamePlay", kReloadWait);

@@ -144,7 +144,7 @@ void UIGamePlayManager::Start() {
 void UIGamePlayManager::Update() {
     if (checkAnimLoading) return;
     checkAnimLoading = true;
-    LoadingAnim* loading = LoadingAnim::LiveInstance();
+    LoadingAnim* loading = LoadingAnim::Find();
     if (!loading) return;
     const Manager& m = Manager::Instance();
     if (m.gameMode == GameMode::Survival)
