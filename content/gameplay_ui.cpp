@@ -13,9 +13,9 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
-#include "screens/gameplay/ui_gameplay_manager.h"
 
 namespace content {
 namespace {

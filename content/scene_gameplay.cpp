@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/arenas.h"
+#include "content/builders.h"
 #include "content/duel_builders.h"
 #include "content/gameplay_ui.h"
 #include "content/prefab_fighter.h"
@@ -296,8 +297,10 @@ void BuildEnemyBlast(engine::Scene& scene) {
 
 void BuildGamePlayScene(engine::Scene& scene) {
     duel::RegisterDuelLayers();
+    // The texts first: the labels built below read them. Its wake changes nothing the set-up reads.
+    BuildStringTables(scene);
 
-    // First: the set-up reads the carrier and places the arena before anything else wakes.
+    // Then the set-up reads the carrier and places the arena before anything else wakes.
     auto* setup = scene.CreateObject("GameBegin")->AddComponent<GameBegin>();
     // Then the weapon activation, which builds each side's weapon on its fighter at the scene's start.
     auto* weapons = scene.CreateObject("weaponChoose")->AddComponent<weaponChoose>();

@@ -490,6 +490,7 @@ void BuildModeButtons(GameObject* canvas, UIMenuManager& menu) {
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
+    BuildStringTables(scene);  // first: the labels below read the tables
     engine::GameObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform().SetPosition(engine::Vec3(0, 0, -10));

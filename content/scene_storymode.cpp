@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/builders.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -252,6 +253,7 @@ void BuildDialogue(GameObject* canvas, UIStoryManager& map) {
 }  // namespace
 
 void BuildStoryModeScene(engine::Scene& scene) {
+    BuildStringTables(scene);  // first: the labels below read the tables
     GameObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform().SetPosition(engine::Vec3(0, 0, -10));
