@@ -64,7 +64,7 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
         portrait->SetActive(false);  // until a portrait is set
         GameObject* name = engine::ui::MakeText(top, left ? "Text Name Player1" : "Text Name Player2",
                                                 Place::At({left ? -350.0f : 350.0f, 20}, {240, 40}),
-                                                left ? "YOU" : "ENEMY", 28);
+                                                T(left ? "you" : "enemy"), 28);
         GameObject* bo1 = engine::ui::MakeImage(top, left ? "Img Bo Player" : "Img Bo Enemy",
                                                 Place::At({left ? -400.0f : 400.0f, -25}, {22, 22}), kOrange);
         GameObject* bo2 = engine::ui::MakeImage(top, left ? "Img Bo Player 2" : "Img Bo Enemy 2",
@@ -87,10 +87,10 @@ void BuildSelectControl(GameObject* canvas, UIGamePlayManager& ui) {
     engine::ui::MakeText(panel, "Text", Place::At({0, 180}, {1000, 80}), T("choose_controls"), 54);
     engine::Handle<UIGamePlayManager> h(&ui);
     for (bool oneHand : {true, false}) {
-        GameObject* b =
-            engine::ui::MakeButton(panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
-                                   Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
-                                   oneHand ? "ONE HAND" : "TWO HANDS", oneHand ? kGreen : kOrange);
+        GameObject* b = engine::ui::MakeButton(
+            panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
+            Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
+            T(oneHand ? "menu_one_hand" : "menu_two_hands"), oneHand ? kGreen : kOrange);
         b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, oneHand] {
             if (h) h->ButtonSelectControl(oneHand);
         });

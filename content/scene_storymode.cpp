@@ -312,7 +312,7 @@ void BuildStoryModeScene(engine::Scene& scene) {
 
     engine::Handle<UIStoryManager> h(map);
     GameObject* back = Pill(canvas, "ButtonCloseStoryMode", Place::Anchored({0, 1}, {80, -44}, {130, 56}),
-                            "BACK", {0.3f, 0.33f, 0.42f, 1});
+                            T("btn_back"), {0.3f, 0.33f, 0.42f, 1});
     OnClick(back, map, [h] {
         if (h) h->ButtonCloseStoryMode();
     });

@@ -594,7 +594,7 @@ void UICharacterManager::ChangeAnimationCharacter(int32_t weaponIndex) {
 }
 
 void UICharacterManager::ChangeAnimationCharacterDefault() {
-    SetText(textWeaponName, kRandomWeaponName);
+    SetText(textWeaponName, strings::T("item_random_weapon"));
     if (engine::ui::FigureImage* fig = SideFigure(selectedPlayer2)) fig->SetAnimation(kIdleAnimation);
 }
 
