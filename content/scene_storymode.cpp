@@ -198,7 +198,7 @@ void BuildRewardTrack(GameObject* canvas, UIStoryManager& map) {
     struct Kind {
         const char* name;
         const char* icon;
-        const char* label;
+        const char* label;  // its key in the string tables, or empty for an amount filled in later
     };
     const Kind kinds[] = {{"Coin", "coin", ""},
                           {"Gem", "gem", ""},
