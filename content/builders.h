@@ -10,6 +10,10 @@ class GameObject;
 
 namespace content {
 
+// The object carrying the string tables, loaded at once in the player's language. Every scene builder makes
+// it first, so any label it sets reads the tables.
+engine::GameObject* BuildStringTables(engine::Scene& scene);
+
 // The first scene ("Splash"): the persistent manager, then the start of the game.
 void BuildSplashScene(engine::Scene& scene);
 // The main menu ("Menu1").

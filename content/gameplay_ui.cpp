@@ -13,6 +13,7 @@
 #include "engine/ui/builders.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widgets.h"
+#include "framework/strings/text.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
@@ -23,6 +24,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::ui::Place;
+using strings::T;
 
 constexpr int kCanvasOrder = 20;  // above the duel's own canvas (10), below the loading overlay and adverts
 const Color kPanel{0.08f, 0.1f, 0.16f, 0.92f};
@@ -62,7 +64,7 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
         portrait->SetActive(false);  // until a portrait is set
         GameObject* name = engine::ui::MakeText(top, left ? "Text Name Player1" : "Text Name Player2",
                                                 Place::At({left ? -350.0f : 350.0f, 20}, {240, 40}),
-                                                left ? "YOU" : "ENEMY", 28);
+                                                T(left ? "you" : "enemy"), 28);
         GameObject* bo1 = engine::ui::MakeImage(top, left ? "Img Bo Player" : "Img Bo Enemy",
                                                 Place::At({left ? -400.0f : 400.0f, -25}, {22, 22}), kOrange);
         GameObject* bo2 = engine::ui::MakeImage(top, left ? "Img Bo Player 2" : "Img Bo Enemy 2",
@@ -83,13 +85,13 @@ void BuildTopBar(GameObject* canvas, UIGamePlayManager& ui) {
 
 void BuildSelectControl(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* panel = engine::ui::MakeImage(canvas, "Select Control", Place::Fill(), kShade);
-    engine::ui::MakeText(panel, "Text", Place::At({0, 180}, {1000, 80}), "CHOOSE YOUR CONTROLS", 54);
+    engine::ui::MakeText(panel, "Text", Place::At({0, 180}, {1000, 80}), T("choose_controls"), 54);
     engine::Handle<UIGamePlayManager> h(&ui);
     for (bool oneHand : {true, false}) {
-        GameObject* b =
-            engine::ui::MakeButton(panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
-                                   Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
-                                   oneHand ? "ONE HAND" : "TWO HANDS", oneHand ? kGreen : kOrange);
+        GameObject* b = engine::ui::MakeButton(
+            panel, oneHand ? "Button Control One Hand" : "Button Control Two Hand",
+            Place::At({oneHand ? -220.0f : 220.0f, -20}, {360, 200}),
+            T(oneHand ? "menu_one_hand" : "menu_two_hands"), oneHand ? kGreen : kOrange);
         b->GetComponent<engine::ui::Button>()->onClick.AddListener([h, oneHand] {
             if (h) h->ButtonSelectControl(oneHand);
         });
@@ -102,15 +104,15 @@ void BuildPause(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* backdrop = engine::ui::MakeImage(canvas, "Popup Pause", Place::Fill(), kShade);
     GameObject* content =
         engine::ui::MakeImage(backdrop, "Content Popup Pause", Place::At({0, 0}, {640, 480}), kPanel);
-    engine::ui::MakeText(content, "Text", Place::At({0, 180}, {600, 70}), "PAUSE", 56);
-    Button(content, "Button Resume", Place::At({0, 70}, {360, 90}), "RESUME", ui,
+    engine::ui::MakeText(content, "Text", Place::At({0, 180}, {600, 70}), T("pause"), 56);
+    Button(content, "Button Resume", Place::At({0, 70}, {360, 90}), T("resume"), ui,
            &UIGamePlayManager::ButtonResum, kGreen);
-    Button(content, "Button Home", Place::At({0, -40}, {360, 90}), "HOME", ui,
+    Button(content, "Button Home", Place::At({0, -40}, {360, 90}), T("home"), ui,
            &UIGamePlayManager::ButtonHome);
-    GameObject* on = Button(content, "Button Music On", Place::At({-100, -160}, {160, 80}), "MUSIC ON", ui,
+    GameObject* on = Button(content, "Button Music On", Place::At({-100, -160}, {160, 80}), T("music_on"), ui,
                             &UIGamePlayManager::ButtonMusicOn);
-    GameObject* off = Button(content, "Button Music Off", Place::At({100, -160}, {160, 80}), "MUSIC OFF", ui,
-                             &UIGamePlayManager::ButtonMusicOff);
+    GameObject* off = Button(content, "Button Music Off", Place::At({100, -160}, {160, 80}), T("music_off"),
+                             ui, &UIGamePlayManager::ButtonMusicOff);
     ui.buttonMusicOn = on->GetComponent<engine::ui::Image>();
     ui.buttonMusicOff = off->GetComponent<engine::ui::Image>();
     backdrop->SetActive(false);
@@ -122,9 +124,9 @@ void BuildEndGame(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* panel = engine::ui::MakeImage(canvas, "UI End Game", Place::At({0, 0}, {900, 600}), kPanel);
     ui.uiEndGame = panel;
     ui.imgBGWin = engine::ui::MakeImage(panel, "Img BG Win", Place::Fill(), {0.2f, 0.45f, 0.25f, 0.5f});
-    engine::ui::MakeText(ui.imgBGWin.Get(), "Text", Place::At({0, 240}, {800, 80}), "VICTORY", 60);
+    engine::ui::MakeText(ui.imgBGWin.Get(), "Text", Place::At({0, 240}, {800, 80}), T("end_victory"), 60);
     ui.imgBGLose = engine::ui::MakeImage(panel, "Img BG Lose", Place::Fill(), {0.5f, 0.2f, 0.2f, 0.5f});
-    engine::ui::MakeText(ui.imgBGLose.Get(), "Text", Place::At({0, 240}, {800, 80}), "DEFEAT", 60);
+    engine::ui::MakeText(ui.imgBGLose.Get(), "Text", Place::At({0, 240}, {800, 80}), T("defeat"), 60);
     ui.textScore =
         TextOf(engine::ui::MakeText(panel, "Text Score", Place::At({0, 150}, {400, 70}), "0 - 0", 50));
     ui.textCoinReward = TextOf(engine::ui::MakeText(panel, "Text Coin Reward", Place::At({0, 70}, {400, 70}),
@@ -134,19 +136,20 @@ void BuildEndGame(GameObject* canvas, UIGamePlayManager& ui) {
     ui.textX2CoinInButton = TextOf(engine::ui::MakeText(x2, "Text X2 Coin", Place::Fill(), "0", 40));
     ui.buttonX2Coin = x2;
     ui.buttonReplayStoryQuickplaywinSurvival =
-        Button(panel, "Button Replay", Place::At({-200, -150}, {300, 90}), "REPLAY", ui,
+        Button(panel, "Button Replay", Place::At({-200, -150}, {300, 90}), T("replay"), ui,
                &UIGamePlayManager::ButtonReplay, kGreen);
-    ui.buttonContinueStory = Button(panel, "Button Continue Story", Place::At({-200, -150}, {300, 90}),
-                                    "CONTINUE", ui, &UIGamePlayManager::ButtonContinueStory, kGreen);
+    ui.buttonContinueStory =
+        Button(panel, "Button Continue Story", Place::At({-200, -150}, {300, 90}), T("continue_button"), ui,
+               &UIGamePlayManager::ButtonContinueStory, kGreen);
     ui.buttonReplayQuickplayLose =
-        Button(panel, "Button Replay Quickplay Lose", Place::At({-200, -150}, {300, 90}), "REPLAY", ui,
+        Button(panel, "Button Replay Quickplay Lose", Place::At({-200, -150}, {300, 90}), T("replay"), ui,
                &UIGamePlayManager::ButtonReplay, kGreen);
     ui.buttonReplayQuickplayLose2 =
-        Button(panel, "Button Replay Quickplay Lose 2", Place::At({-200, -250}, {300, 80}), "REPLAY", ui,
+        Button(panel, "Button Replay Quickplay Lose 2", Place::At({-200, -250}, {300, 80}), T("replay"), ui,
                &UIGamePlayManager::ButtonReplay, kGreen);
     ui.buttonTryCharacter = Button(panel, "Button Try Character", Place::At({-200, -150}, {300, 90}),
-                                   "TRY IT", ui, &UIGamePlayManager::ButtonTryCharacterAndWeapon, kOrange);
-    ui.buttonHomeEndGame = Button(panel, "Button Home End Game", Place::At({200, -150}, {300, 90}), "HOME",
+                                   T("try_it"), ui, &UIGamePlayManager::ButtonTryCharacterAndWeapon, kOrange);
+    ui.buttonHomeEndGame = Button(panel, "Button Home End Game", Place::At({200, -150}, {300, 90}), T("home"),
                                   ui, &UIGamePlayManager::ButtonHomeEndGame);
     ui.resetButtonEndGame();
     panel->SetActive(false);
@@ -165,13 +168,11 @@ void BuildRevival(UIGamePlayManager& ui) {
     ui.imgBGRevival = ringImage;
     ui.textCountDownRevival =
         TextOf(engine::ui::MakeText(ring, "Text Count Down Revival", Place::Fill(), "5", 64));
-    ui.textNoticeRevivalStory =
-        engine::ui::MakeText(popup, "Text Notice Revival Story", Place::At({0, 130}, {900, 50}),
-                             "WATCH A VIDEO TO REPLAY THIS ROUND", 30);
-    ui.textNoticeRevivalSurvival =
-        engine::ui::MakeText(popup, "Text Notice Revival Survival", Place::At({0, 130}, {900, 50}),
-                             "WATCH A VIDEO TO GET BACK UP", 30);
-    Button(popup, "Button Revival", Place::At({0, 20}, {360, 100}), "REVIVE", ui,
+    ui.textNoticeRevivalStory = engine::ui::MakeText(popup, "Text Notice Revival Story",
+                                                     Place::At({0, 130}, {900, 50}), T("revival_story"), 30);
+    ui.textNoticeRevivalSurvival = engine::ui::MakeText(
+        popup, "Text Notice Revival Survival", Place::At({0, 130}, {900, 50}), T("revival_survival"), 30);
+    Button(popup, "Button Revival", Place::At({0, 20}, {360, 100}), T("revive"), ui,
            &UIGamePlayManager::ButtonWatchAdsSurvival, kGreen);
 }
 
@@ -197,10 +198,10 @@ void BuildTwoHandButtons(GameObject* canvas, PlayerDirection* pd) {
     fillImage->type = engine::ui::Image::Type::Filled;
     fillImage->fillMethod = engine::ui::Image::FillMethod::Radial360;
     fillImage->raycastTarget = false;
-    engine::ui::MakeText(attack, "Text", Place::Fill(), "ATTACK", 26);
+    engine::ui::MakeText(attack, "Text", Place::Fill(), T("attack"), 26);
     GameObject* jump =
-        engine::ui::MakeButton(canvas, "Button Jump", Place::Anchored({0, 0}, {280, 85}, {120, 120}), "JUMP",
-                               {0.2f, 0.55f, 0.95f, 0.85f});
+        engine::ui::MakeButton(canvas, "Button Jump", Place::Anchored({0, 0}, {280, 85}, {120, 120}),
+                               T("jump"), {0.2f, 0.55f, 0.95f, 0.85f});
     engine::Handle<PlayerDirection> self(pd);
     pd->buttonAttack = attack->GetComponent<engine::ui::Button>();
     pd->buttonJump = jump->GetComponent<engine::ui::Button>();
@@ -222,9 +223,9 @@ void BuildEndRoundSurvival(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* popup = engine::ui::MakeRect(canvas, "Popup End Round Survival", Place::Fill());
     GameObject* content = engine::ui::MakeImage(popup, "Content Popup End Round Survival",
                                                 Place::At({0, -20}, {720, 420}), kPanel);
-    engine::ui::MakeText(content, "Text", Place::At({0, 150}, {680, 70}), "ROUND CLEAR", 54,
+    engine::ui::MakeText(content, "Text", Place::At({0, 150}, {680, 70}), T("round_clear"), 54,
                          {1, 0.9f, 0.3f, 1});
-    engine::ui::MakeText(content, "Text Health", Place::At({0, 75}, {680, 40}), "YOUR HEALTH", 28);
+    engine::ui::MakeText(content, "Text Health", Place::At({0, 75}, {680, 40}), T("your_health"), 28);
     GameObject* frame = engine::ui::MakeImage(content, "Heal Bar", Place::At({0, 25}, {560, 44}), kGrey);
     GameObject* fill = engine::ui::MakeImage(frame, "Image Fill Heal", Place::Fill(), {0.9f, 0.25f, 0.2f, 1});
     auto* fillImage = fill->GetComponent<engine::ui::Image>();
@@ -232,9 +233,9 @@ void BuildEndRoundSurvival(GameObject* canvas, UIGamePlayManager& ui) {
     fillImage->fillMethod = engine::ui::Image::FillMethod::Horizontal;
     fillImage->fillAmount = 0;
     ui.imagefillHeald = fillImage;
-    Button(content, "Button Healing Survival", Place::At({-170, -110}, {300, 100}), "HEAL (VIDEO)", ui,
+    Button(content, "Button Healing Survival", Place::At({-170, -110}, {300, 100}), T("heal_video"), ui,
            &UIGamePlayManager::ButtonHealingSurvival, kGreen);
-    Button(content, "Button Next Round", Place::At({170, -110}, {300, 100}), "NEXT ROUND", ui,
+    Button(content, "Button Next Round", Place::At({170, -110}, {300, 100}), T("next_round"), ui,
            &UIGamePlayManager::ButtonNextRoundSurvival, kOrange);
     content->SetActive(false);
     popup->SetActive(false);
@@ -290,18 +291,17 @@ void BuildPickupEffects(engine::Scene& scene, UIGamePlayManager& ui, GameObject*
 // thank-you view.
 void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
     GameObject* gift = engine::ui::MakeImage(canvas, "Pop Rate Gift", Place::At({0, 0}, {640, 380}), kPanel);
-    engine::ui::MakeText(gift, "Text", Place::At({0, 110}, {600, 60}), "ENJOYING THE FIGHTS?", 40,
+    engine::ui::MakeText(gift, "Text", Place::At({0, 110}, {600, 60}), T("rate_enjoying"), 40,
                          {1, 0.9f, 0.3f, 1});
-    engine::ui::MakeText(gift, "Text Gift", Place::At({0, 30}, {600, 50}), "HERE IS A NEW WEAPON FOR YOU",
-                         30);
-    Button(gift, "Button Close Rate Gift", Place::At({0, -100}, {300, 90}), "THANKS!", ui,
+    engine::ui::MakeText(gift, "Text Gift", Place::At({0, 30}, {600, 50}), T("rate_gift_weapon"), 30);
+    Button(gift, "Button Close Rate Gift", Place::At({0, -100}, {300, 90}), T("rate_thanks"), ui,
            &UIGamePlayManager::ClosePopupRateGift, kGreen);
     gift->SetActive(false);
     ui.popRateGift = gift;
 
     GameObject* rate = engine::ui::MakeImage(canvas, "Pop Rate", Place::At({0, 0}, {680, 400}), kPanel);
     GameObject* stars = engine::ui::MakeRect(rate, "Rate", Place::Fill());
-    engine::ui::MakeText(stars, "Text", Place::At({0, 120}, {640, 60}), "RATE US", 44, {1, 0.9f, 0.3f, 1});
+    engine::ui::MakeText(stars, "Text", Place::At({0, 120}, {640, 60}), T("rate_us"), 44, {1, 0.9f, 0.3f, 1});
     ui.starOn = screens::ScreenSprite("star_on");
     ui.starOff = screens::ScreenSprite("star_off");
     engine::Handle<UIGamePlayManager> h(&ui);
@@ -316,7 +316,8 @@ void BuildRatePrompts(GameObject* canvas, UIGamePlayManager& ui) {
         ui._Star.emplace_back(star->GetComponent<engine::ui::Image>());
     }
     GameObject* thanks = engine::ui::MakeRect(rate, "Rate Success", Place::Fill());
-    engine::ui::MakeText(thanks, "Text", Place::At({0, 20}, {640, 80}), "THANK YOU!", 54, {1, 0.9f, 0.3f, 1});
+    engine::ui::MakeText(thanks, "Text", Place::At({0, 20}, {640, 80}), T("thank_you"), 54,
+                         {1, 0.9f, 0.3f, 1});
     thanks->SetActive(false);
     Button(rate, "Button Close Rate", Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", ui,
            &UIGamePlayManager::ClosePopRate, {0.85f, 0.25f, 0.2f, 1});

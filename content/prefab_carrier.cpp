@@ -10,6 +10,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/builders.h"
 #include "engine/ui/widgets.h"
+#include "framework/strings/text.h"
 #include "services/ads/ad_manager1.h"
 
 namespace content {
@@ -34,9 +35,9 @@ void BuildConsentPanel(engine::Scene& scene, GameManager& carrier) {
     engine::GameObject* canvas = engine::ui::MakeCanvas(scene, "Consent Canvas", {1280, 720}, 100);
     canvas->transform().SetParent(&backdrop->transform(), false);
     engine::ui::MakeText(canvas, "Text", engine::ui::Place::At({0, 80}, {1000, 200}),
-                         "We use your data to show adverts and measure how the game is played.", 36);
+                         strings::T("consent_text"), 36);
     engine::GameObject* accept = engine::ui::MakeButton(
-        canvas, "Button Accept", engine::ui::Place::At({0, -120}, {320, 90}), "ACCEPT");
+        canvas, "Button Accept", engine::ui::Place::At({0, -120}, {320, 90}), strings::T("consent_accept"));
     engine::Handle<GameManager> h(&carrier);
     accept->GetComponent<engine::ui::Button>()->onClick.AddListener([h] {
         if (h) h->OnConsentAccept();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "content/builders.h"
 #include "duel/balance.h"
 #include "duel/barre.h"
 #include "duel/body_extras.h"
@@ -673,6 +674,7 @@ void LinkFighters(engine::Scene& scene, GameObject& left, GameObject& right, bar
 // ---- sandbox ----
 
 void BuildDuelSandboxScene(engine::Scene& scene) {
+    BuildStringTables(scene);
     duel::RegisterDuelLayers();
     GameObject* camera = scene.CreateObject(duel::name::kMainCamera);
     camera->SetTag("MainCamera");

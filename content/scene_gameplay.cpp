@@ -10,6 +10,7 @@
 #include <string>
 
 #include "content/arenas.h"
+#include "content/builders.h"
 #include "content/duel_builders.h"
 #include "content/gameplay_ui.h"
 #include "content/prefab_fighter.h"
@@ -42,6 +43,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "framework/utility/lifetime.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 
@@ -163,7 +165,7 @@ public:
         if (setup->count > 1) {
             text->text = std::to_string((setup->count + 49) / 50);
         } else if (shownAfterRelease < 50) {
-            text->text = "FIGHT!";
+            text->text = strings::T("fight");
             ++shownAfterRelease;
         } else {
             gameObject().SetActive(false);
@@ -227,15 +229,16 @@ UIGamePlayManager* BuildInterface(engine::Scene& scene, engine::Joystick*& leftS
     GameObject* canvas = engine::ui::MakeCanvas(scene, "Canvas", {1280, 720}, 10);
     auto* ui = scene.CreateObject("UIGamePlayManager")->AddComponent<UIGamePlayManager>();
     ui->textWinEndGame = engine::ui::MakeText(canvas, "Text Win", engine::ui::Place::At({0, 120}, {600, 120}),
-                                              "YOU WIN", 80, {1, 0.9f, 0.3f, 1});
+                                              strings::T("you_win"), 80, {1, 0.9f, 0.3f, 1});
     ui->textLoseEndGame =
-        engine::ui::MakeText(canvas, "Text Lose", engine::ui::Place::At({0, 120}, {600, 120}), "YOU LOSE", 80,
-                             {0.95f, 0.35f, 0.3f, 1});
+        engine::ui::MakeText(canvas, "Text Lose", engine::ui::Place::At({0, 120}, {600, 120}),
+                             strings::T("you_lose"), 80, {0.95f, 0.35f, 0.3f, 1});
     GameObject* popup =
         engine::ui::MakeImage(canvas, "Popup Revival", engine::ui::Place::Fill(), {0, 0, 0, 0.6f});
-    engine::ui::MakeText(popup, "Text", engine::ui::Place::At({0, 80}, {900, 100}), "REVIVE?", 64);
-    GameObject* noThanks = engine::ui::MakeButton(popup, "Button No Thanks",
-                                                  engine::ui::Place::At({0, -80}, {320, 90}), "NO THANKS");
+    engine::ui::MakeText(popup, "Text", engine::ui::Place::At({0, 80}, {900, 100}),
+                         strings::T("revive_question"), 64);
+    GameObject* noThanks = engine::ui::MakeButton(
+        popup, "Button No Thanks", engine::ui::Place::At({0, -80}, {320, 90}), strings::T("no_thanks_caps"));
     engine::Handle<UIGamePlayManager> h(ui);
     noThanks->GetComponent<engine::ui::Button>()->onClick.AddListener([h] {
         if (h) h->ButtonNoThank();
@@ -297,8 +300,10 @@ void BuildEnemyBlast(engine::Scene& scene) {
 
 void BuildGamePlayScene(engine::Scene& scene) {
     duel::RegisterDuelLayers();
+    // The texts first: the labels built below read them. Its wake changes nothing the set-up reads.
+    BuildStringTables(scene);
 
-    // First: the set-up reads the carrier and places the arena before anything else wakes.
+    // Then the set-up reads the carrier and places the arena before anything else wakes.
     auto* setup = scene.CreateObject("GameBegin")->AddComponent<GameBegin>();
     // Then the weapon activation, which builds each side's weapon on its fighter at the scene's start.
     auto* weapons = scene.CreateObject("weaponChoose")->AddComponent<weaponChoose>();

@@ -20,6 +20,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "screens/item_catalog.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_sprites.h"
@@ -37,6 +38,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::ui::Place;
 using screens::ScreenSprite;
+using strings::T;
 
 const Color kBackground{0.07f, 0.09f, 0.15f, 1};
 const Color kPanel{0.13f, 0.16f, 0.25f, 0.96f};
@@ -102,11 +104,11 @@ void BuildCurrencyBar(GameObject* canvas, UIMenuManager& menu) {
 void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     engine::ui::RectTransform* content = nullptr;
     GameObject* popup =
-        Popup(canvas, "PopupSetting", "ContentPopupSetting", {620, 420}, "SETTINGS", &content);
+        Popup(canvas, "PopupSetting", "ContentPopupSetting", {620, 420}, T("menu_settings"), &content);
     menu.popupSetting = popup;
     menu.contentPopupSetting = content;
     GameObject* panel = &content->gameObject();
-    engine::ui::MakeText(panel, "MusicLabel", Place::At({-120, 70}, {220, 50}), "MUSIC", 30);
+    engine::ui::MakeText(panel, "MusicLabel", Place::At({-120, 70}, {220, 50}), T("menu_music"), 30);
     GameObject* music = engine::ui::MakeButton(panel, "ButtonMusic", Place::At({90, 70}, {84, 84}), "", kBlue,
                                                ScreenSprite("circle"));
     GameObject* note = engine::ui::MakeImage(music, "Note", Place::At({0, 0}, {54, 54}), Color::White());
@@ -114,9 +116,11 @@ void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     menu.buttonMusic = note->GetComponent<engine::ui::Image>();
     menu.musicOn = ScreenSprite("music_on");
     menu.musicOff = ScreenSprite("music_off");
-    engine::ui::MakeText(panel, "ControlLabel", Place::At({0, -20}, {400, 44}), "CONTROLS", 28);
-    GameObject* one = Button(panel, "Button1Hand", Place::At({-120, -90}, {200, 64}), "ONE HAND", kGrey);
-    GameObject* two = Button(panel, "Button2Hand", Place::At({120, -90}, {200, 64}), "TWO HANDS", kGrey);
+    engine::ui::MakeText(panel, "ControlLabel", Place::At({0, -20}, {400, 44}), T("menu_controls"), 28);
+    GameObject* one =
+        Button(panel, "Button1Hand", Place::At({-120, -90}, {200, 64}), T("menu_one_hand"), kGrey);
+    GameObject* two =
+        Button(panel, "Button2Hand", Place::At({120, -90}, {200, 64}), T("menu_two_hands"), kGrey);
     auto mark = [](GameObject* b, const char* name) {
         GameObject* m = engine::ui::MakeImage(b, name, Place::At({88, 26}, {34, 34}), Color::White(),
                                               ScreenSprite("check"));
@@ -140,7 +144,7 @@ void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
     OnClick(close, &menu, [h] {
         if (h) h->ButtonCloseSetting();
     });
-    GameObject* rate = Button(panel, "ButtonRate", Place::At({0, -165}, {200, 56}), "RATE US", kBlue);
+    GameObject* rate = Button(panel, "ButtonRate", Place::At({0, -165}, {200, 56}), T("rate_us"), kBlue);
     OnClick(rate, &menu, [h] {
         if (h) h->ShowPopRateUs();
     });
@@ -149,7 +153,7 @@ void BuildSettings(GameObject* canvas, UIMenuManager& menu) {
 // The rate-us popup: five stars, then the thanks; the settings' rate button opens it.
 void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
     engine::ui::RectTransform* content = nullptr;
-    menu.popupRate = Popup(canvas, "PopupRate", "ContentPopRate", {680, 400}, "RATE US", &content);
+    menu.popupRate = Popup(canvas, "PopupRate", "ContentPopRate", {680, 400}, T("rate_us"), &content);
     menu.contentPopRate = content;
     GameObject* panel = &content->gameObject();
     GameObject* stars = engine::ui::MakeRect(panel, "Rate", Place::Fill());
@@ -167,7 +171,7 @@ void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
         menu._Star.emplace_back(star->GetComponent<engine::ui::Image>());
     }
     GameObject* thanks = engine::ui::MakeRect(panel, "Rate Success", Place::Fill());
-    engine::ui::MakeText(thanks, "Text", Place::At({0, -10}, {600, 80}), "THANK YOU!", 54, kAccent);
+    engine::ui::MakeText(thanks, "Text", Place::At({0, -10}, {600, 80}), T("thank_you"), 54, kAccent);
     thanks->SetActive(false);
     menu.Rate = stars;
     menu.Rate_success = thanks;
@@ -181,7 +185,7 @@ void BuildRateUs(GameObject* canvas, UIMenuManager& menu) {
 void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
     engine::Handle<UIMenuManager> h(&menu);
     engine::ui::RectTransform* content = nullptr;
-    menu.popupShop = Popup(canvas, "PopupShop", "ContentPopupShop", {760, 480}, "SHOP", &content);
+    menu.popupShop = Popup(canvas, "PopupShop", "ContentPopupShop", {760, 480}, T("menu_shop"), &content);
     menu.contentPopupShop = content;
     GameObject* close = Button(&content->gameObject(), "ButtonCloseShop",
                                Place::Anchored({1, 1}, {-40, -40}, {56, 56}), "X", kRed);
@@ -193,14 +197,15 @@ void BuildShopAndGift(GameObject* canvas, UIMenuManager& menu) {
     GameObject* gift = engine::ui::MakeImage(canvas, "PanelFirstGift", Place::Fill(), kBackdrop);
     GameObject* panel = engine::ui::MakeImage(gift, "ContentFirstGift", Place::At({0, 0}, {620, 460}), kPanel,
                                               ScreenSprite("panel"));
-    engine::ui::MakeText(panel, "Title", Place::At({0, 180}, {560, 60}), "A GIFT FOR YOU!", 42, kAccent);
+    engine::ui::MakeText(panel, "Title", Place::At({0, 180}, {560, 60}), T("gift_title"), 42, kAccent);
     GameObject* fig = engine::ui::MakeRect(panel, "Figure", Place::At({0, 10}, {200, 250}));
     auto* figure = fig->AddComponent<engine::ui::FigureImage>();
     screens::EnsureCharacterSkins({UIMenuManager::kGiftCharacter});
     figure->SetSkin(screens::FigureSkinName(UIMenuManager::kGiftCharacter));
     figure->SetAnimation("win");
-    engine::ui::MakeText(panel, "Text", Place::At({0, -140}, {560, 44}), "BLACKWIDOW JOINS YOUR TEAM", 26);
-    GameObject* ok = Button(panel, "ButtonCloseGift", Place::At({0, -195}, {220, 60}), "GREAT!", kGreen);
+    engine::ui::MakeText(panel, "Text", Place::At({0, -140}, {560, 44}), T("gift_first_fighter"), 26);
+    GameObject* ok =
+        Button(panel, "ButtonCloseGift", Place::At({0, -195}, {220, 60}), T("gift_great"), kGreen);
     OnClick(ok, &menu, [h] {
         if (h) h->ClosePanelFistGift();
     });
@@ -303,7 +308,7 @@ void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
     OnClick(b, &panel, [h] {
         if (h) h->ButtonUnlockCharacterByVideo();
     });
-    OfferButton(charRow, "ButtonTryVideo", {0, 0}, "video", kPurple, "TRY", &b);
+    OfferButton(charRow, "ButtonTryVideo", {0, 0}, "video", kPurple, T("item_try"), &b);
     panel.buttonTryVideo = b;
     OnClick(b, &panel, [h] {
         if (h) h->ButtonTryCharacter();
@@ -327,14 +332,14 @@ void BuildPreview(GameObject* canvas, UICharacterManager& panel) {
     OnClick(b, &panel, [h] {
         if (h) h->ButtonUnlockWeaponByVideo();
     });
-    OfferButton(weaponRow, "ButtonTryVideoWeapon", {0, 0}, "video", kPurple, "TRY", &b);
+    OfferButton(weaponRow, "ButtonTryVideoWeapon", {0, 0}, "video", kPurple, T("item_try"), &b);
     panel.buttonTryVideoWeapon = b;
     OnClick(b, &panel, [h] {
         if (h) h->ButtonTryWeapon();
     });
     // The shop shortcut of locked cards; it opens the shop popup.
     GameObject* shop =
-        Button(stage, "ButtonCharShowShop", Place::At({0, -256}, {200, 40}), "GET IN SHOP", kBlue);
+        Button(stage, "ButtonCharShowShop", Place::At({0, -256}, {200, 40}), T("item_get_in_shop"), kBlue);
     OnClick(shop, &panel, [] { UIMenuManager::Instance().ButtonShowShop(); });
     shop->SetActive(false);
     panel.buttonCharShowShop = shop;
@@ -396,7 +401,7 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
     const Database* db = Manager::database.get();
     screens::EnsureCharacterSkins(setting.listIdCharacter);
 
-    GameObject* chars = CardGrid(canvas, "PanelCharacters", -435, "FIGHTERS");
+    GameObject* chars = CardGrid(canvas, "PanelCharacters", -435, T("item_fighters"));
     for (size_t i = 0; i < setting.listIdCharacter.size(); ++i) {
         const ItemOffer offer = CharacterOffer(catalog, setting.listIdCharacter[i]);
         const CharacterDB* entry = db ? db->characters.Find(offer.id) : nullptr;
@@ -418,7 +423,7 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
         });
     }
 
-    GameObject* weapons = CardGrid(canvas, "PanelWeapons", 435, "WEAPONS");
+    GameObject* weapons = CardGrid(canvas, "PanelWeapons", 435, T("item_weapons"));
     GameObject* random = Card(weapons, "ButtonRandomWeapon", true);
     engine::ui::MakeText(random, "Text", Place::Fill(), "?", 48, kAccent);
     OnClick(random, &panel, [h] {
@@ -431,7 +436,7 @@ void BuildItemPanel(GameObject* canvas, UICharacterManager& panel, const Manager
         GameObject* card = Card(weapons, "Weapon " + std::to_string(i), owned);
         const std::string label = i < static_cast<int32_t>(setting.listIdWeapon.size())
                                       ? WeaponDisplayName(setting.listIdWeapon[static_cast<size_t>(i)])
-                                      : "WEAPON " + std::to_string(i + 1);
+                                      : T("item_weapon_number", i + 1);
         engine::ui::MakeText(card, "Number", Place::Anchored({0, 1}, {24, -20}, {40, 30}),
                              std::to_string(i + 1), 22, kAccent);
         engine::ui::MakeText(card, "Name", Place::Anchored({0.5f, 0}, {0, 28}, {80, 44}), label, 13);
@@ -451,37 +456,37 @@ void BuildModeButtons(GameObject* canvas, UIMenuManager& menu) {
     engine::Handle<UIMenuManager> h(&menu);
     struct Mode {
         const char* name;
-        const char* label;
+        const char* label;  // its key in the string tables
         float x;
         Color color;
         void (UIMenuManager::*fn)();
     };
     const Mode modes[] = {
-        {"ButtonStoryMode", "STORY", -450, {0.9f, 0.45f, 0.15f, 1}, &UIMenuManager::ButtonShowStoryMode},
-        {"ButtonQuickPlay", "QUICK MATCH", -150, kBlue, &UIMenuManager::ButtonQuickPlayMode},
-        {"ButtonSurvival", "SURVIVAL", 150, kRed, &UIMenuManager::ButtonSurvivalMode},
-        {"Button2Player", "2 PLAYERS", 450, kGreen, &UIMenuManager::ButtonMultiplayMode},
+        {"ButtonStoryMode", "menu_story", -450, {0.9f, 0.45f, 0.15f, 1}, &UIMenuManager::ButtonShowStoryMode},
+        {"ButtonQuickPlay", "menu_quick_play", -150, kBlue, &UIMenuManager::ButtonQuickPlayMode},
+        {"ButtonSurvival", "menu_survival", 150, kRed, &UIMenuManager::ButtonSurvivalMode},
+        {"Button2Player", "menu_two_player", 450, kGreen, &UIMenuManager::ButtonMultiplayMode},
     };
     for (const Mode& m : modes) {
         GameObject* b =
-            Button(canvas, m.name, Place::Anchored({0.5f, 0}, {m.x, 48}, {270, 72}), m.label, m.color);
+            Button(canvas, m.name, Place::Anchored({0.5f, 0}, {m.x, 48}, {270, 72}), T(m.label), m.color);
         auto fn = m.fn;
         OnClick(b, &menu, [h, fn] {
             if (h) ((*h).*fn)();
         });
     }
-    GameObject* settings =
-        Button(canvas, "ButtonSetting", Place::Anchored({1, 1}, {-90, -40}, {150, 52}), "SETTINGS", kGrey);
+    GameObject* settings = Button(canvas, "ButtonSetting", Place::Anchored({1, 1}, {-90, -40}, {150, 52}),
+                                  T("menu_settings"), kGrey);
     OnClick(settings, &menu, [h] {
         if (h) h->ButtonShowSetting();
     });
-    GameObject* shop =
-        Button(canvas, "ButtonShop", Place::Anchored({1, 1}, {-250, -40}, {150, 52}), "SHOP", kPurple);
+    GameObject* shop = Button(canvas, "ButtonShop", Place::Anchored({1, 1}, {-250, -40}, {150, 52}),
+                              T("menu_shop"), kPurple);
     OnClick(shop, &menu, [h] {
         if (h) h->ButtonShowShop();
     });
     GameObject* chest = Button(canvas, "ButtonFreeChest", Place::Anchored({1, 1}, {-420, -40}, {170, 52}),
-                               "FREE CHEST", {0.75f, 0.55f, 0.15f, 1});
+                               T("menu_free_chest"), {0.75f, 0.55f, 0.15f, 1});
     OnClick(chest, &menu, [h] {
         if (h) h->ButtonFreeChest();
     });
@@ -490,6 +495,7 @@ void BuildModeButtons(GameObject* canvas, UIMenuManager& menu) {
 }  // namespace
 
 void BuildMenuScene(engine::Scene& scene) {
+    BuildStringTables(scene);  // first: the labels below read the tables
     engine::GameObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform().SetPosition(engine::Vec3(0, 0, -10));

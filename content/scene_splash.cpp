@@ -52,6 +52,7 @@ engine::GameObject* BuildManagerObject(engine::Scene& scene, const Manager::Sett
 }
 
 void BuildSplashScene(engine::Scene& scene) {
+    BuildStringTables(scene);  // first: the manager's start-up may already show a notice
     BuildManagerObject(scene, LoadFirstSceneSetting());
     BuildDuelCarriers(scene);
     scene.CreateObject("SplashStart")->AddComponent<SplashStart>();

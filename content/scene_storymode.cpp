@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/builders.h"
 #include "engine/core/scene.h"
 #include "engine/render/animator.h"
 #include "engine/render/camera.h"
@@ -24,6 +25,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "screens/screen_sprites.h"
 #include "screens/ui_story_manager.h"
 
@@ -38,6 +40,7 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::ui::Place;
 using screens::ScreenSprite;
+using strings::T;
 
 constexpr float kPageWidth = 1280;
 const Color kPanel{0.13f, 0.16f, 0.25f, 0.96f};
@@ -127,7 +130,7 @@ GameObject* WorldPage(GameObject* strip, UIStoryManager& map, int w, const Story
     GameObject* lock = engine::ui::MakeImage(page, "Lock", Place::Fill(), {0, 0, 0, 0.6f});  // 3
     engine::ui::MakeImage(lock, "Icon", Place::At({0, 60}, {120, 120}), Color::White(), ScreenSprite("lock"));
     engine::ui::MakeText(lock, "Text", Place::At({0, -40}, {700, 60}),
-                         world ? "WIN THE WORLD BEFORE" : "COMING SOON", 36);
+                         T(world ? "story_win_world_before" : "story_coming_soon"), 36);
     lock->SetActive(w >= 1);
     GameObject* name = engine::ui::MakeText(
         page, "WorldName", Place::Anchored({0.5f, 1}, {-190, -62}, {620, 56}), "", 40, kAccent);  // 4
@@ -156,7 +159,7 @@ void BuildRewardTrack(GameObject* canvas, UIStoryManager& map) {
     GameObject* fill = engine::ui::MakeImage(area, "Fill", Place::Fill(), kAccent, ScreenSprite("pill"));
     slider->fillRect = fill->GetComponent<engine::ui::RectTransform>();
     map.slider = slider;
-    engine::ui::MakeText(track, "Label", Place::At({0, 20}, {440, 24}), "STORY REWARDS", 18);
+    engine::ui::MakeText(track, "Label", Place::At({0, 20}, {440, 24}), T("story_rewards"), 18);
     // Two bars of markers: milestones 0-3 on the first, the rest on the second.
     const size_t n = map.listDataRewards.size();
     GameObject* bars[2] = {engine::ui::MakeRect(track, "Reward1", Place::Fill()),
@@ -190,20 +193,21 @@ void BuildRewardTrack(GameObject* canvas, UIStoryManager& map) {
     GameObject* popup = engine::ui::MakeImage(canvas, "PopupReward", Place::Fill(), {0, 0, 0, 0.6f});
     GameObject* panel =
         engine::ui::MakeImage(popup, "Content", Place::At({0, 0}, {560, 420}), kPanel, ScreenSprite("panel"));
-    engine::ui::MakeText(panel, "Title", Place::At({0, 160}, {500, 60}), "STORY REWARD!", 42, kAccent);
+    engine::ui::MakeText(panel, "Title", Place::At({0, 160}, {500, 60}), T("story_reward_title"), 42,
+                         kAccent);
     struct Kind {
         const char* name;
         const char* icon;
-        const char* label;
+        const char* label;  // its key in the string tables, or empty for an amount filled in later
     };
     const Kind kinds[] = {{"Coin", "coin", ""},
                           {"Gem", "gem", ""},
-                          {"Weapon", "star_on", "A NEW WEAPON"},
-                          {"Character", "star_on", "A NEW FIGHTER"},
-                          {"Wing", "star_on", "NEW WINGS"}};
+                          {"Weapon", "star_on", "story_reward_weapon"},
+                          {"Character", "star_on", "story_reward_fighter"},
+                          {"Wing", "star_on", "story_reward_wings"}};
     for (const Kind& k : kinds) {
         GameObject* p = engine::ui::MakeRect(panel, k.name, Place::At({0, 10}, {500, 200}));
-        engine::ui::MakeText(p, "Amount", Place::At({0, -70}, {400, 60}), k.label,
+        engine::ui::MakeText(p, "Amount", Place::At({0, -70}, {400, 60}), *k.label ? T(k.label) : "",
                              40);  // child 0: the amount
         engine::ui::MakeImage(p, "Icon", Place::At({0, 30}, {120, 120}), Color::White(),
                               ScreenSprite(k.icon));
@@ -252,6 +256,7 @@ void BuildDialogue(GameObject* canvas, UIStoryManager& map) {
 }  // namespace
 
 void BuildStoryModeScene(engine::Scene& scene) {
+    BuildStringTables(scene);  // first: the labels below read the tables
     GameObject* camera = scene.CreateObject("Main Camera");
     camera->SetTag("MainCamera");
     camera->transform().SetPosition(engine::Vec3(0, 0, -10));
@@ -307,7 +312,7 @@ void BuildStoryModeScene(engine::Scene& scene) {
 
     engine::Handle<UIStoryManager> h(map);
     GameObject* back = Pill(canvas, "ButtonCloseStoryMode", Place::Anchored({0, 1}, {80, -44}, {130, 56}),
-                            "BACK", {0.3f, 0.33f, 0.42f, 1});
+                            T("btn_back"), {0.3f, 0.33f, 0.42f, 1});
     OnClick(back, map, [h] {
         if (h) h->ButtonCloseStoryMode();
     });
@@ -324,7 +329,8 @@ void BuildStoryModeScene(engine::Scene& scene) {
     GameObject* soon = engine::ui::MakeImage(canvas, "PopUpComingSoon", Place::Fill(), {0, 0, 0, 0.6f});
     GameObject* soonPanel =
         engine::ui::MakeImage(soon, "Content", Place::At({0, 0}, {520, 260}), kPanel, ScreenSprite("panel"));
-    engine::ui::MakeText(soonPanel, "Text", Place::At({0, 40}, {480, 60}), "COMING SOON!", 40, kAccent);
+    engine::ui::MakeText(soonPanel, "Text", Place::At({0, 40}, {480, 60}), T("story_coming_soon_title"), 40,
+                         kAccent);
     GameObject* ok = Pill(soonPanel, "ButtonCloseComingSoon", Place::At({0, -70}, {200, 60}), "OK",
                           {0.2f, 0.55f, 0.95f, 1});
     OnClick(ok, map, [h] {

@@ -7,7 +7,8 @@ struct Constant {
     static constexpr const char* VERSION = "1.1.6";
     static constexpr const char* DATABASE = "vorlane";  // preference key of the saved record
 
-    // Toasts shown through Manager::ShowMessage.
+    // The English wording of the toasts. Manager::ShowMessage callers show them in the player's language
+    // through the string tables' "noti_*" keys, whose English texts are these.
     static constexpr const char* NOTI_NOT_ENOUGH_COIN = "Not enough coins!";
     static constexpr const char* NOTI_NOT_ENOUGH_GEM = "Not enough gems!";
     static constexpr const char* NOTI_NO_INTERNET = "No internet connection!";

@@ -13,6 +13,7 @@
 #include "engine/store/prefs.h"
 #include "engine/ui/graphic.h"
 #include "framework/constant.h"
+#include "framework/strings/text.h"
 #include "framework/toast.h"
 
 namespace {
@@ -306,7 +307,7 @@ void Manager::CheckInternet(const std::function<void()>& hasConnected,
         if (noInternet)
             noInternet();
         else
-            ShowMessage(Constant::NOTI_NO_INTERNET);
+            ShowMessage(strings::T("noti_no_internet"));
         return;
     }
     if (hasConnected) hasConnected();

@@ -14,6 +14,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "services/analytics/vantu_constant.h"
 
 namespace screens {
@@ -74,7 +75,7 @@ bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actio
     if (!ads.IsReady(AdFormat::RewardedVideo)) ads.Load(AdFormat::RewardedVideo);
     if (!ads.IsReady(AdFormat::RewardedVideo) || ads.IsShowing()) {
         engine::log::Info("rewarded video \"" + placement + "\": none available");
-        Manager::ShowMessage(Constant::NOTI_NETWORK_ERROR);
+        Manager::ShowMessage(strings::T("noti_network_error"));
         return false;
     }
     // One listener per request; it removes itself when the video ends either way.
@@ -101,7 +102,7 @@ bool ShowRewardVideo(const engine::Component& owner, std::function<void()> actio
     *listenerId = ads.AddListener(owner, std::move(listener));
     if (!ads.ShowRewardedVideo(placement)) {
         ads.RemoveListener(*listenerId);
-        Manager::ShowMessage(Constant::NOTI_NETWORK_ERROR);
+        Manager::ShowMessage(strings::T("noti_network_error"));
         return false;
     }
     return true;

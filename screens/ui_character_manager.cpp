@@ -8,6 +8,7 @@
 #include "engine/ui/graphic.h"
 #include "framework/constant.h"
 #include "framework/manager.h"
+#include "framework/strings/text.h"
 #include "screens/item_catalog.h"
 #include "screens/screen_sprites.h"
 #include "screens/screen_support.h"
@@ -40,7 +41,7 @@ std::string WeaponName(int32_t index) {
 }
 
 std::string VideoText(const CharacterDB& entry, const ItemCardOffers& offers) {
-    return std::to_string(entry.countVideo) + "/" + std::to_string(offers.priceVideo);
+    return strings::T("item_video_count", entry.countVideo, offers.priceVideo);
 }
 
 void SetText(const engine::Handle<engine::ui::Text>& t, const std::string& s) {
@@ -51,7 +52,7 @@ void SetText(const engine::Handle<engine::ui::Text>& t, const std::string& s) {
 bool Affordable(bool coin, int32_t price) {
     const int32_t balance = coin ? Manager::database->Coin() : Manager::database->Gem();
     if (balance >= price) return true;
-    Manager::ShowMessage(coin ? Constant::NOTI_NOT_ENOUGH_COIN : Constant::NOTI_NOT_ENOUGH_GEM);
+    Manager::ShowMessage(strings::T(coin ? "noti_not_enough_coin" : "noti_not_enough_gem"));
     if (coin) UIMenuManager::Instance().OpenPopupFreeCoin();
     return false;
 }
@@ -593,7 +594,7 @@ void UICharacterManager::ChangeAnimationCharacter(int32_t weaponIndex) {
 }
 
 void UICharacterManager::ChangeAnimationCharacterDefault() {
-    SetText(textWeaponName, kRandomWeaponName);
+    SetText(textWeaponName, strings::T("item_random_weapon"));
     if (engine::ui::FigureImage* fig = SideFigure(selectedPlayer2)) fig->SetAnimation(kIdleAnimation);
 }
 

@@ -83,7 +83,6 @@ public:
 class UICharacterManager final : public Singleton<UICharacterManager> {
 public:
     static constexpr const char* kTypeName = "UICharacterManager";
-    static constexpr const char* kRandomWeaponName = "Random Weapon";
     static constexpr const char* kIdleAnimation = "Idle/Idle";
     // Card indexes of the three characters with effect objects on the menu fighter.
     static constexpr int32_t kGokuCard = 14;

@@ -17,6 +17,7 @@
 #include "framework/manager.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "screens/rate_prompt.h"
 #include "screens/reward_effects.h"
 #include "screens/screen_support.h"
@@ -242,7 +243,7 @@ void UIMenuManager::HideShop() {
 
 void UIMenuManager::ButtonFreeChest() {
     screens::PlayClick(TypeSoundClick::Button);
-    Manager::ShowMessage(Constant::NOTI_COMMING_SOON);
+    Manager::ShowMessage(strings::T("noti_coming_soon"));
 }
 
 void UIMenuManager::ButtonShowStoryMode() {
@@ -443,7 +444,7 @@ void UIMenuManager::OpenPopupFreeCoin() {
 
 void UIMenuManager::OpenPopupNoInternet() {
     if (!popupNoInternet) {
-        Manager::ShowMessage(Constant::NOTI_NO_INTERNET);
+        Manager::ShowMessage(strings::T("noti_no_internet"));
         return;
     }
     popupNoInternet->SetActive(true);

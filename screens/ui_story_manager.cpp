@@ -18,13 +18,13 @@
 #include "framework/constant.h"
 #include "framework/loading/loading_anim.h"
 #include "framework/manager.h"
+#include "framework/strings/text.h"
 #include "screens/screen_sprites.h"
 #include "screens/screen_support.h"
 
 namespace {
 
 constexpr const char* kMenuScene = "Menu1";
-constexpr const char* kComingSoonWorld = "RAVIV 2";
 // Where the pointing hand sits on its level button, and its arrow on the hand (canvas units).
 constexpr engine::Vec2 kHandPos{0, -97.3f}, kHandArrowPos{0, 226.3f};
 constexpr engine::Vec2 kHandPosBoss{0, -126.1f}, kHandArrowPosBoss{0, 376.7f};
@@ -101,7 +101,7 @@ void UIStoryManager::StartAfter() {
     curWorldMap = m ? m->dataStory.curWorldMap : 0;
     curProgress = m ? m->dataStory.curProgress : 0;
     indexMapSelect = curWorldMap;
-    if (textWorldMapComingSoon) textWorldMapComingSoon->text = kComingSoonWorld;
+    if (textWorldMapComingSoon) textWorldMapComingSoon->text = strings::T("world_map_coming_soon");
     DrawWorlds();
     const bool ended = engine::Prefs::Get().GetInt(Manager::kKeyEndStory, 0) == 1;
     if (ended) {

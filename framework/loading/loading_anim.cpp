@@ -16,6 +16,7 @@
 #include "framework/match_carrier.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/screen_sprites.h"
+#include "framework/strings/text.h"
 
 namespace {
 
@@ -151,7 +152,7 @@ void LoadingAnim::ShowPlayerProfile() {
         if (m && m->isTryCharacer && m->isTryCharacer1) id = m->idTempCharacter;
         avatarCharacter1->sprite = m ? m->GetAvatarSprite(id) : nullptr;
     }
-    if (namePlayer1) namePlayer1->text = "YOU";
+    if (namePlayer1) namePlayer1->text = strings::T("you");
 }
 
 void LoadingAnim::ShowOpponent(const Opponent& opponent) {
@@ -178,7 +179,7 @@ void LoadingAnim::CallStartLoadingOnline() {
         ShowOpponent(defaultOpponents[static_cast<size_t>(
             engine::Random::Range(0, static_cast<int>(defaultOpponents.size())))]);
     else
-        ShowOpponent({"ENEMY", ""});
+        ShowOpponent({strings::T("enemy"), ""});
     // Uniform in [4, 6): the engine's float range includes its top, which the search never reaches.
     float t = engine::Random::Range(kSearchMinSeconds, kSearchMaxSeconds);
     if (t >= kSearchMaxSeconds) t = std::nextafter(kSearchMaxSeconds, kSearchMinSeconds);
@@ -247,7 +248,7 @@ void TextLoading::Start() {
 
 engine::Routine TextLoading::Dots() {
     for (int n = 0;; n = (n + 1) % 3) {
-        if (text) text->text = std::string("LOADING") + std::string(static_cast<size_t>(n + 1), '.');
+        if (text) text->text = strings::T("loading") + std::string(static_cast<size_t>(n + 1), '.');
         co_await engine::RealSeconds(kStepSeconds);
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/ui/widgets.h"
 #include "framework/loading/loading_anim.h"
 #include "framework/screen_sprites.h"
+#include "framework/strings/text.h"
 
 namespace {
 
@@ -71,8 +72,9 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
     anim->skinCharacter_Left = Half(loading, "Left", kLeftColor, false);
     anim->skinCharacter_Right = Half(loading, "Right", kRightColor, true);
     engine::ui::MakeText(loading, "Vs", Place::At({0, 40}, {240, 140}), "VS", 110, {1, 0.85f, 0.2f, 1});
-    GameObject* text = engine::ui::MakeText(loading, "TextLoading",
-                                            Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}), "LOADING.", 44);
+    GameObject* text =
+        engine::ui::MakeText(loading, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}),
+                             strings::T("loading") + ".", 44);
     text->AddComponent<TextLoading>();
     auto* animator = loading->AddComponent<engine::Animator>();
     animator->updateMode = engine::Animator::UpdateMode::UnscaledTime;
@@ -109,8 +111,9 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
         engine::ui::MakeImage(left, "FlagPlayer1", Place::At({-110, 250}, {60, 40}), Color::White());
     anim->flagPlayer1 = flag1->GetComponent<engine::ui::Image>();
     flag1->SetActive(false);
-    anim->namePlayer1 = engine::ui::MakeText(left, "NamePlayer1", Place::At({0, 270}, {500, 60}), "YOU", 40)
-                            ->GetComponent<engine::ui::Text>();
+    anim->namePlayer1 =
+        engine::ui::MakeText(left, "NamePlayer1", Place::At({0, 270}, {500, 60}), strings::T("you"), 40)
+            ->GetComponent<engine::ui::Text>();
     GameObject* avatar2 = engine::ui::MakeRect(right, "AvatarPlayer2", Place::At({0, 170}, {120, 120}));
     anim->avatarPlayer2 = avatar2->AddComponent<engine::ui::RawImage>();
     avatar2->SetActive(false);
@@ -118,12 +121,13 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
         engine::ui::MakeImage(right, "FlagPlayer2", Place::At({-110, 250}, {60, 40}), Color::White());
     anim->flagPlayer2 = flag2->GetComponent<engine::ui::Image>();
     flag2->SetActive(false);
-    anim->namePlayer2 =
-        engine::ui::MakeText(right, "NamePlayer2", Place::At({0, 270}, {500, 60}), "SEARCHING...", 40)
-            ->GetComponent<engine::ui::Text>();
+    anim->namePlayer2 = engine::ui::MakeText(right, "NamePlayer2", Place::At({0, 270}, {500, 60}),
+                                             strings::T("searching"), 40)
+                            ->GetComponent<engine::ui::Text>();
     engine::ui::MakeText(online, "Vs", Place::At({0, 40}, {240, 140}), "VS", 110, {1, 0.85f, 0.2f, 1});
-    GameObject* searchText = engine::ui::MakeText(
-        online, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}), "LOADING.", 40);
+    GameObject* searchText =
+        engine::ui::MakeText(online, "TextLoading", Place::Anchored({0.5f, 0.1f}, {0, 0}, {600, 70}),
+                             strings::T("loading") + ".", 40);
     searchText->AddComponent<TextLoading>();
     GameObject* back =
         engine::ui::MakeButton(online, "ButtonBackMenu", Place::Anchored({0, 1}, {90, -50}, {150, 60}),
@@ -153,9 +157,9 @@ LoadingAnim* BuildLoadingOverlay(engine::Scene& scene) {
                               {0.1f, 0.12f, 0.2f, 0.95f}, ScreenSprite("pill"));
     anim->popupRewardWatchAds = notice;
     anim->contentAdsInter =
-        engine::ui::MakeText(notice, "ContentAdsInter", Place::Fill(), "Thanks for watching! +1 gem", 34);
+        engine::ui::MakeText(notice, "ContentAdsInter", Place::Fill(), strings::T("ads_thanks_gem", 1), 34);
     anim->contentAdsReward =
-        engine::ui::MakeText(notice, "ContentAdsReward", Place::Fill(), "Thanks for watching! +3 gems", 34);
+        engine::ui::MakeText(notice, "ContentAdsReward", Place::Fill(), strings::T("ads_thanks_gems", 3), 34);
     notice->SetActive(false);
     return anim;
 }

@@ -9,10 +9,17 @@ bool ResourceManager::debugBuild = false;
 #endif
 
 void ResourceManager::Awake() {
-    stringResources = std::make_unique<StringResourceManager>(reader);
+    LoadTables(debugIsoCode);
+}
+
+void ResourceManager::LoadTables(const std::string& debugIsoCode) {
     const std::string code = debugBuild && !debugIsoCode.empty()
                                  ? debugIsoCode
                                  : StringResourceManager::GetISOCodeFromSystemLanguage();
+    // Every scene carries the tables; reading the XML again at each scene change would only repeat work.
+    if (stringResources && code == loadedIsoCode_) return;
+    stringResources = std::make_unique<StringResourceManager>(reader);
+    loadedIsoCode_ = code;
     // A missing default table is logged by the loader; the language table then stands alone, and keys it
     // lacks read as "[key]".
     stringResources->LoadStrings(std::nullopt, true);

@@ -21,7 +21,13 @@ public:
     // Where the tables are read from; the game's assets unless a test replaces it.
     static inline TextResourceReader reader = ReadTextResource;
 
+    // Builds the table when there is none yet or the language differs from the one loaded; a scene that
+    // follows another in the same language keeps the table it has. Scene builders call it when they add the
+    // object, because the object's Awake runs only once the whole scene is built, after its texts are set.
     void Awake() override;
+    static void LoadTables(const std::string& debugIsoCode = "");
+    // The language code of the table loaded, empty before any.
+    static const std::string& LoadedIsoCode() { return loadedIsoCode_; }
 
     // Until a ResourceManager has been created every key reads as missing ("[key]").
     static std::vector<std::string> GetStringKeys();
@@ -32,4 +38,7 @@ public:
         if (!stringResources) return GetString(key);
         return stringResources->GetString(key, first, more...);
     }
+
+private:
+    static inline std::string loadedIsoCode_;
 };

@@ -19,6 +19,7 @@
 #include "framework/manager.h"
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
+#include "framework/strings/text.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/gameplay/ui_gameplay_parts.h"
 #include "screens/reward_effects.h"
@@ -132,7 +133,7 @@ void UIGamePlayManager::EndScreenCommon(int32_t reward, bool isWin, const char* 
     screens::LogCoinFlow(action, "in", coinRewardStory);
     CallStartEffectCoinDefault(coinRewardStory);
     SetText(textX2CoinInButton, std::to_string(3 * coinRewardStory));
-    SetText(textScore, std::to_string(m.playerBo) + " - " + std::to_string(m.enemyBo));
+    SetText(textScore, strings::T("score", m.playerBo, m.enemyBo));
     screens::SetBackKeyState(CurrentPopup::IngameWinLose);
     GameBegin::LogLevelStatusFinishMode(m.GetIndexStoryMode(), isWin);
 }
@@ -381,7 +382,7 @@ void UIGamePlayManager::ButtonReplay() {
                     LogGamePlayClick("replay_quick_mode");
                 },
                 [self, hidden] {
-                    Manager::ShowMessage("No internet connection!");
+                    Manager::ShowMessage(strings::T("noti_no_internet"));
                     if (!self) return;
                     // The player may try again: the replay button comes back and the back key goes home.
                     self->oneClickButtonOnlineMode = false;

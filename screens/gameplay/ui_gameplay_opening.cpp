@@ -17,6 +17,7 @@
 #include "framework/popup/animation_popup.h"
 #include "framework/popup/backkey_manager.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/strings/text.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/gameplay/ui_gameplay_parts.h"
 #include "screens/reward_effects.h"
@@ -65,8 +66,8 @@ void UIGamePlayManager::OnEnable() {
             if (playerDir1) playerDir1->CheckControlPlayer();
         }
         SetActive(joystick2, true);
-        SetText(textNamePlayer1, "PLAYER1");
-        SetText(textNamePlayer2, "PLAYER2");
+        SetText(textNamePlayer1, strings::T("player_one"));
+        SetText(textNamePlayer2, strings::T("player_two"));
     } else {
         SetActive(joystick2, false);
     }
@@ -117,8 +118,8 @@ void UIGamePlayManager::Start() {
             m.SetAvatarLocal(avaPlayer.Get());
         else if (db)
             SetAvatarPlayer(db->idCharacter);
-        SetText(textNamePlayer1, prefs.GetString("fb_name", "YOU"));
-        SetText(textNamePlayer2, "ENEMY");
+        SetText(textNamePlayer1, prefs.GetString("fb_name", strings::T("you")));
+        SetText(textNamePlayer2, strings::T("enemy"));
     } else {
         if (m.isTryCharacer && m.isTryCharacer1)
             SetAvatarPlayer(m.idTempCharacter);

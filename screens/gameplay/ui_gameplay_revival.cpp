@@ -17,6 +17,7 @@
 #include "engine/ui/tween.h"
 #include "framework/manager.h"
 #include "framework/popup/animation_popup.h"
+#include "framework/strings/text.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/gameplay/ui_gameplay_parts.h"
 #include "screens/screen_support.h"
@@ -144,7 +145,7 @@ int32_t UIGamePlayManager::SurvivalRound() const {
 }
 
 void UIGamePlayManager::StartRoundSurvival() {
-    StartCoroutine(ShowNotice(noticeStartRound, "START ROUND " + std::to_string(SurvivalRound())));
+    StartCoroutine(ShowNotice(noticeStartRound, strings::T("start_round", SurvivalRound())));
 }
 
 void UIGamePlayManager::WinRoundSurvival() {
@@ -152,7 +153,7 @@ void UIGamePlayManager::WinRoundSurvival() {
 }
 
 engine::Routine UIGamePlayManager::WinRoundSequence(int32_t round) {
-    StartCoroutine(ShowNotice(noticeWinRound, "WIN ROUND " + std::to_string(round)));
+    StartCoroutine(ShowNotice(noticeWinRound, strings::T("win_round", round)));
     co_await engine::Seconds(2 + kPopupSeconds);
     CallAnimShowEndRoundSurvival();
 }

@@ -324,6 +324,28 @@ TEST_F(ResourceManagerTest, DebugLanguageOnlyInDebugBuilds) {
     EXPECT_EQ(ResourceManager::GetString("loading"), "CHARGEMENT");
 }
 
+TEST_F(ResourceManagerTest, ASceneInTheSameLanguageKeepsTheLoadedTable) {
+    // Every scene carries the tables: the XML is read again only when the language changed.
+    int reads = 0;
+    ResourceManager::reader = [&reads](const std::string& name) {
+        ++reads;
+        return ReadTextResource(name);
+    };
+    engine::Application::SetSystemLanguage("French");
+    Create();
+    const StringResourceManager* first = ResourceManager::stringResources.get();
+    const int readsOfOneLoad = reads;
+    ASSERT_GT(readsOfOneLoad, 0);
+    Create();
+    EXPECT_EQ(ResourceManager::stringResources.get(), first);
+    EXPECT_EQ(reads, readsOfOneLoad);
+    EXPECT_EQ(ResourceManager::GetString("loading"), "CHARGEMENT");
+    engine::Application::SetSystemLanguage("English");
+    Create();
+    EXPECT_EQ(ResourceManager::GetString("loading"), "LOADING");
+    EXPECT_GT(reads, readsOfOneLoad);
+}
+
 TEST_F(ResourceManagerTest, BrokenDefaultTableStillGivesAWorkingGame) {
     Resources res;
     res.files["Strings/strings"] = "<resources><string name=";
