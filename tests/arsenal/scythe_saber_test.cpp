@@ -193,6 +193,24 @@ TEST_F(ScytheSaberDuel, ButtonReleaseShrinksTheFieldAlongTheBladeAndGhostsOnlyTh
     EXPECT_TRUE(field->GetComponent<engine::CircleCollider2D>()->enabled());
 }
 
+// Regression: the shrinking field's collider is remade every step, and that used to drop the contacts its
+// push acts on, so the field never moved anyone.
+TEST_F(ScytheSaberDuel, ReleasedFieldPushesTheOtherFighterAwayWhileItShrinks) {
+    Round(17, 1);
+    auto* scythe = On<Faux>("Faux1");
+    GameObject* blade = Part("Faux1");
+    GameObject* enemy = Part("Corps d");
+    ASSERT_TRUE(scythe && enemy);
+    Step(120);
+    const float before = (At(enemy) - At(blade)).Magnitude();
+    Step(30);
+    const float idle = (At(enemy) - At(blade)).Magnitude();
+    EXPECT_NEAR(idle, before, 0.3f) << "nobody moves before the release";
+    scythe->DoAttack();
+    Step(30);
+    EXPECT_GT((At(enemy) - At(blade)).Magnitude() - idle, 1.0f) << "the field pushed the enemy away";
+}
+
 TEST_F(ScytheSaberDuel, FlickReleasesInsideTheStepUnderOneHandAndWaitsForTheButtonUnderTwoHand) {
     Round(17, 17);
     auto* scythe = On<Faux>("Faux1");
