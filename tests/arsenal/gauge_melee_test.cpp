@@ -537,17 +537,6 @@ INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeDuel, ::testing::Values(1, 2, 34, 38));
 
 // ---- tunables ----
 
-TEST(GaugeMeleeTuning, AssetHoldsEveryTunableWithItsDefault) {
-    const std::optional<std::string> text = engine::ReadAsset("weapons_gauge_melee.json");
-    ASSERT_TRUE(text);
-    std::vector<std::string> problems;
-    kGaugeMeleeTuningFile.Parse(*text, &problems);
-    std::string all;
-    for (const std::string& p : problems) all += p + "\n";
-    EXPECT_TRUE(problems.empty()) << all;
-    EXPECT_EQ(kGaugeMeleeTuningFile.Write(GaugeMeleeTuning{}), *text);
-}
-
 TEST(GaugeMeleeTuning, DamagedEntryKeepsItsDefaultAndIsReported) {
     std::vector<std::string> problems;
     const GaugeMeleeTuning t =

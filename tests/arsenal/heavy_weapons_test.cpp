@@ -499,15 +499,6 @@ INSTANTIATE_TEST_SUITE_P(EachClass, HeavyComputerDuel, ::testing::Values(20, 37,
 
 // ---- tunables ----
 
-TEST(HeavyTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
-    std::optional<std::string> text = engine::ReadAsset("weapons_heavy.json");
-    ASSERT_TRUE(text);
-    std::vector<std::string> problems;
-    HeavyTuning t = kHeavyTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(kHeavyTuningFile.Write(t), *text);
-}
-
 TEST(HeavyTuning, DamagedEntriesKeepTheirDefaults) {
     std::vector<std::string> problems;
     HeavyTuning t =

@@ -120,13 +120,12 @@ TEST_F(ScytheSaberDuel, EachIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
     }
 }
 
-TEST_F(ScytheSaberDuel, TunablesAssetIsCompleteAndReadsWithoutProblems) {
+// (The shipped file's completeness is checked with every family's in weapon_families_test.cpp.)
+TEST_F(ScytheSaberDuel, HealStealShipsAtItsDamageAndADamagedFileKeepsTheDefaults) {
     std::optional<std::string> text = engine::ReadAsset("weapons_scythe_saber.json");
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> problems;
     ScytheSaberTuning t = kScytheSaberTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(kScytheSaberTuningFile.Write(t), *text);
     EXPECT_FLOAT_EQ(t.quyKiemDame, 0.05f);
     // A damaged file keeps the defaults and says so.
     problems.clear();
