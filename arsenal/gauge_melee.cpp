@@ -131,6 +131,25 @@ void SpinningGaugeWeapon::Start() {
     GaugeWeapon::Start();
     if (KnockBack) KnockBack->SetForceMagnitude(kKnockBackForce);
     if (KnockBackTaille) KnockBackTaille->SetRadius(kKnockBackRadius);
+    SwitchKnockBack(false);  // until the first dash
+}
+
+bool SpinningGaugeWeapon::KnockBackOn() const {
+    return KnockBack && KnockBack->enabled();
+}
+
+// The area goes with the push: switched off, it is not left as a bare trigger around the weapon.
+void SpinningGaugeWeapon::SwitchKnockBack(bool on) {
+    if (KnockBackTaille) KnockBackTaille->SetEnabled(on);
+    if (KnockBack) KnockBack->SetEnabled(on);
+}
+
+void SpinningGaugeWeapon::OnDashStarted() {
+    SwitchKnockBack(true);
+}
+
+void SpinningGaugeWeapon::OnDashEnded() {
+    SwitchKnockBack(false);
 }
 
 void ChainSaw::Start() {

@@ -82,7 +82,9 @@ private:
     void EndDash();
 };
 
-// A weapon pushed by the stick that spins through its dash, with a knock-back field around it.
+// A weapon pushed by the stick that spins through its dash, with a knock-back field around it. The field
+// throws back whatever of the opponent comes within its radius, so it works only while the weapon whirls:
+// left on, it would hold the opponent out of reach of every ordinary blow and the weapon could never hurt.
 class SpinningGaugeWeapon : public GaugeWeapon {
 public:
     static constexpr float kKnockBackForce = 1035;   // N on each body inside the field
@@ -92,9 +94,15 @@ public:
     engine::Handle<engine::CircleCollider2D> KnockBackTaille;
 
     void Start() override;
+    bool KnockBackOn() const;
 
 protected:
     bool Spins() const final { return true; }
+    void OnDashStarted() override;
+    void OnDashEnded() override;
+
+private:
+    void SwitchKnockBack(bool on);
 };
 
 class Sword final : public GaugeWeapon {};

@@ -227,6 +227,12 @@ GameObject* BuildLance(const WeaponBuild& b) {
         SetUpHeavy(b, *lance, p, {0, -1});
         lance->speed = t.lanceSpeed;
         lance->JointManche = p.hinge;
+        // The hand keeps its own point of the hinge: a thrust moves the grip along the shaft, so the lance
+        // slides through the hand. Left automatic, every anchor move would re-form the hinge wherever the
+        // lance had drifted to and the grip would work loose.
+        if (auto* hand = b.hand.GetComponent<engine::Rigidbody2D>())
+            p.hinge->SetConnectedAnchor(hand->transform().InverseTransformPoint(
+                p.object->transform().TransformPoint(p.hinge->anchor())));
         // A stroke that never reaches its turn would only stall; a negative one would run backwards.
         lance->NewAnchorSpeed = std::clamp(t.lanceAnchorSpeed, 0.005f, 0.5f);
         lance->ImageIsReady = gemSprite;

@@ -461,6 +461,7 @@ void Collider2D::Rebuild(bool keepContacts) {
     frame_ = ComputeFrame();
     MakeFixtures();
     rebuilding_ = false;
+    if (keepContacts) reshapedAt_ = world_->stepCount();
     if (rb_) rb_->UpdateMass();
 }
 

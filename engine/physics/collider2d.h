@@ -107,6 +107,9 @@ public:
     const std::vector<b2Fixture*>& fixtures() const { return fixtures_; }
     bool ownsBody() const { return ownBody_; }
     bool rebuilding() const { return rebuilding_; }
+    // The world step count when its shape was last remade keeping its contacts (a resize): Box2D's
+    // contacts of the new fixtures exist only from the next world step on. -1 when never.
+    int64_t reshapedAtStep() const { return reshapedAt_; }
     // The effector whose mask filters this collider's contacts instead of the layer matrix (or null).
     Effector2D* effector() const { return effector_; }
     void SetEffector(Effector2D* e);
@@ -141,6 +144,7 @@ private:
     bool isTrigger_ = false;
     bool usedByEffector_ = false;
     bool rebuilding_ = false;
+    int64_t reshapedAt_ = -1;
     bool ownBody_ = false;
     PhysicsMaterial2D material_;
     float density_ = 1;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/collider2d.h"
@@ -94,25 +95,81 @@ bool Effector2D::Affects(int layer) const {
     return Physics2D::LayersCollide(gameObject().layer(), layer);
 }
 
+namespace {
+
+bool Ignores(const Collider2D& a, const Collider2D& b) {
+    return std::find(a.ignored.begin(), a.ignored.end(), b.id()) != a.ignored.end();
+}
+
+// The fixtures of other colliders whose shapes overlap one fixture of the area.
+struct AreaOverlapQuery final : b2QueryCallback {
+    const b2Fixture* area = nullptr;
+    std::vector<Collider2D*>* out = nullptr;
+    bool ReportFixture(b2Fixture* f) override {
+        if (f->GetBody() == area->GetBody()) return true;
+        Collider2D* c = ColliderOf(f);
+        if (!c || c->IsDestroyed()) return true;
+        const b2Shape* shape = area->GetShape();
+        bool hit = false;
+        for (int32 i = 0; i < shape->GetChildCount() && !hit; ++i)
+            for (int32 j = 0; j < f->GetShape()->GetChildCount() && !hit; ++j)
+                hit = b2TestOverlap(shape, i, f->GetShape(), j, area->GetBody()->GetTransform(),
+                                    f->GetBody()->GetTransform());
+        if (hit && std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
+        return true;
+    }
+};
+
+}  // namespace
+
+void Effector2D::OverlapsOfReshaped(PhysicsWorld& world, Collider2D& area,
+                                    std::vector<Collider2D*>& out) const {
+    std::vector<Collider2D*> found;
+    AreaOverlapQuery q;
+    q.out = &found;
+    for (b2Fixture* f : area.fixtures()) {
+        q.area = f;
+        for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) world.b2().QueryAABB(&q, f->GetAABB(i));
+    }
+    // The contact filter's rules for an effector's area: its mask (or the layer matrix), the other side's
+    // own effector, and colliders told to ignore each other.
+    for (Collider2D* other : found) {
+        if (!Affects(other->gameObject().layer())) continue;
+        if (const Effector2D* e = other->effector(); e && !e->Affects(area.gameObject().layer())) continue;
+        if (Ignores(area, *other) || Ignores(*other, area)) continue;
+        out.push_back(other);
+    }
+}
+
 template <class F>
 void Effector2D::ForEachBodyInside(PhysicsWorld& world, F&& fn) {
     uint32_t visit = world.NextEffectorVisit();
+    auto visitOnce = [&](Collider2D& area, Collider2D* other) {
+        if (!other || other->IsDestroyed()) return;
+        Rigidbody2D* rb = other->attachedRigidbody();
+        if (!rb || !rb->body() || rb->bodyType() != RigidbodyType2D::Dynamic) return;
+        if (rb->step.effectorVisit == visit) return;  // once per body per step
+        rb->step.effectorVisit = visit;
+        fn(*rb, area, *other);
+    };
+    std::vector<Collider2D*> overlaps;
     for (size_t i = 0; i < area_.size(); ++i) {
         Collider2D* area = area_[i];
         b2Body* body = area->body();
         if (!body) continue;
+        if (area->reshapedAtStep() == world.stepCount()) {
+            // Resized since the last step: what the new shape overlaps stays inside.
+            overlaps.clear();
+            OverlapsOfReshaped(world, *area, overlaps);
+            for (Collider2D* other : overlaps) visitOnce(*area, other);
+            continue;
+        }
         for (b2ContactEdge* ce = body->GetContactList(); ce; ce = ce->next) {
             b2Contact* c = ce->contact;
             if (!c->IsTouching()) continue;
             Collider2D* a = ColliderOf(c->GetFixtureA());
             Collider2D* b = ColliderOf(c->GetFixtureB());
-            Collider2D* other = a == area ? b : (b == area ? a : nullptr);
-            if (!other || other->IsDestroyed()) continue;
-            Rigidbody2D* rb = other->attachedRigidbody();
-            if (!rb || !rb->body() || rb->bodyType() != RigidbodyType2D::Dynamic) continue;
-            if (rb->step.effectorVisit == visit) continue;  // once per body per step
-            rb->step.effectorVisit = visit;
-            fn(*rb, *area, *other);
+            visitOnce(*area, a == area ? b : (b == area ? a : nullptr));
         }
     }
 }

@@ -54,6 +54,9 @@ protected:
     // Calls fn(body, areaCollider, bodyCollider) once for every distinct dynamic body touching the area.
     template <class F>
     void ForEachBodyInside(PhysicsWorld& world, F&& fn);
+    // The colliders overlapping an area whose shape was remade since the last world step (its Box2D
+    // contacts are gone until the next one), filtered as its contacts would be.
+    void OverlapsOfReshaped(PhysicsWorld& world, Collider2D& area, std::vector<Collider2D*>& out) const;
     void ApplyDrag(Rigidbody2D& rb, float dt, float drag, float angularDrag) const;
     void BindColliders();
     void UnbindColliders();

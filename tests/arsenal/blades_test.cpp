@@ -146,15 +146,6 @@ TEST_F(BladeDuel, KatanaAndSawClassesServeTheirSecondIds) {
     EXPECT_NE(Weapon<SCi>(35, true), nullptr);
 }
 
-TEST_F(BladeDuel, BladeTunablesAssetIsComplete) {
-    std::optional<std::string> text = engine::ReadAsset("weapons_blades.json");
-    ASSERT_TRUE(text);
-    std::vector<std::string> problems;
-    kBladeTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, kBladeTuningFile.Write(kBladeTuningFile.Parse(*text)));
-}
-
 // ---- katana ----
 
 class KatanaBurst : public BladeDuel, public ::testing::WithParamInterface<int> {};

@@ -404,15 +404,6 @@ TEST_F(GunDuel, ShotStuckInSomethingLeavesInItsSeventhStepAndComesBackFromThePoo
 
 // ---- tunables ----
 
-TEST(GunTunables, AssetHoldsEveryTunableWithItsDefault) {
-    const std::optional<std::string> text = engine::ReadAsset("weapons_guns.json");
-    ASSERT_TRUE(text.has_value());
-    std::vector<std::string> problems;
-    kGunTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(*text, kGunTuningFile.Write(GunTuning{}));
-}
-
 // ---- computer against computer ----
 
 class GunComputerDuel : public GunDuel, public ::testing::WithParamInterface<int> {};

@@ -187,6 +187,28 @@ TEST_F(HeavyDuel, LanceStrokesOutAndBackUntilCooldown130ThenTheGripJumpsHome) {
     EXPECT_EQ(lance->ImageIsReady->color, engine::Color::White());
 }
 
+// Regression: each anchor move used to re-form the hinge where the lance already was, so the grip worked
+// loose and after a few specials the lance floated metres from the hand.
+TEST_F(HeavyDuel, LanceGripStaysInTheHandThroughRepeatedThrusts) {
+    Round(20, 1);
+    Lance* lance = Weapon<Lance>(20, false);
+    ASSERT_NE(lance, nullptr);
+    const engine::Rigidbody2D* hand = Body("bout");
+    const Vec2 handPoint = lance->JointManche->connectedAnchor();
+    float worst = 0;
+    for (int special = 0; special < 4; ++special) {
+        lance->DoAttack();
+        for (int step = 0; step < 200; ++step) {  // a whole rest, thrusting for the first 70 steps
+            Step();
+            const Vec2 grip = lance->transform().TransformPoint(lance->JointManche->anchor());
+            worst = std::max(worst, (grip - hand->position()).Magnitude());
+        }
+    }
+    // The hand keeps its point of the grip, and the lance's grip stays on it.
+    EXPECT_EQ(lance->JointManche->connectedAnchor(), handPoint);
+    EXPECT_LT(worst, 0.3f);  // the hinge gives a little under the thrust; loose, it was about 2 m
+}
+
 TEST_F(HeavyDuel, LanceGemShowsEachSidesReadyColourAndWhiteUntilReadyAgain) {
     Round(20, 41);
     struct Case {
@@ -476,15 +498,6 @@ TEST_P(HeavyComputerDuel, FifteenHundredStepsWithoutNaNOrCrash) {
 INSTANTIATE_TEST_SUITE_P(EachClass, HeavyComputerDuel, ::testing::Values(20, 37, 36, 22));
 
 // ---- tunables ----
-
-TEST(HeavyTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
-    std::optional<std::string> text = engine::ReadAsset("weapons_heavy.json");
-    ASSERT_TRUE(text);
-    std::vector<std::string> problems;
-    HeavyTuning t = kHeavyTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(kHeavyTuningFile.Write(t), *text);
-}
 
 TEST(HeavyTuning, DamagedEntriesKeepTheirDefaults) {
     std::vector<std::string> problems;

@@ -120,13 +120,12 @@ TEST_F(ScytheSaberDuel, EachIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
     }
 }
 
-TEST_F(ScytheSaberDuel, TunablesAssetIsCompleteAndReadsWithoutProblems) {
+// (The shipped file's completeness is checked with every family's in weapon_families_test.cpp.)
+TEST_F(ScytheSaberDuel, HealStealShipsAtItsDamageAndADamagedFileKeepsTheDefaults) {
     std::optional<std::string> text = engine::ReadAsset("weapons_scythe_saber.json");
     ASSERT_TRUE(text.has_value());
     std::vector<std::string> problems;
     ScytheSaberTuning t = kScytheSaberTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(kScytheSaberTuningFile.Write(t), *text);
     EXPECT_FLOAT_EQ(t.quyKiemDame, 0.05f);
     // A damaged file keeps the defaults and says so.
     problems.clear();
@@ -191,6 +190,24 @@ TEST_F(ScytheSaberDuel, ButtonReleaseShrinksTheFieldAlongTheBladeAndGhostsOnlyTh
     scythe->DoAttack();
     EXPECT_FLOAT_EQ(scythe->FieldRadius(), Faux::kFieldRadius);
     EXPECT_TRUE(field->GetComponent<engine::CircleCollider2D>()->enabled());
+}
+
+// Regression: the shrinking field's collider is remade every step, and that used to drop the contacts its
+// push acts on, so the field never moved anyone.
+TEST_F(ScytheSaberDuel, ReleasedFieldPushesTheOtherFighterAwayWhileItShrinks) {
+    Round(17, 1);
+    auto* scythe = On<Faux>("Faux1");
+    GameObject* blade = Part("Faux1");
+    GameObject* enemy = Part("Corps d");
+    ASSERT_TRUE(scythe && enemy);
+    Step(120);
+    const float before = (At(enemy) - At(blade)).Magnitude();
+    Step(30);
+    const float idle = (At(enemy) - At(blade)).Magnitude();
+    EXPECT_NEAR(idle, before, 0.3f) << "nobody moves before the release";
+    scythe->DoAttack();
+    Step(30);
+    EXPECT_GT((At(enemy) - At(blade)).Magnitude() - idle, 1.0f) << "the field pushed the enemy away";
 }
 
 TEST_F(ScytheSaberDuel, FlickReleasesInsideTheStepUnderOneHandAndWaitsForTheButtonUnderTwoHand) {

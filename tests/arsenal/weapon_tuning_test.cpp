@@ -1,4 +1,4 @@
-// The weapons' tunables file: the shipped file is complete and is exactly what the writer makes of it, and a
+// The bow's tunables file: the values its rhythm and pool rely on ship sane, and a
 // damaged file keeps the defaults of what it lacks.
 
 #include "arsenal/weapon_tuning.h"
@@ -13,13 +13,11 @@
 
 namespace {
 
-TEST(WeaponTuning, ShippedFileIsCompleteAndWrittenAsTheWriterWritesIt) {
+// (The shipped file's completeness is checked with every family's in weapon_families_test.cpp.)
+TEST(WeaponTuning, ShippedBowValuesAreSane) {
     std::optional<std::string> text = engine::ReadAsset("weapons.json");
     ASSERT_TRUE(text);
-    std::vector<std::string> problems;
-    WeaponTuning t = kWeaponTuningFile.Parse(*text, &problems);
-    EXPECT_TRUE(problems.empty()) << problems.front();
-    EXPECT_EQ(kWeaponTuningFile.Write(t), *text);
+    WeaponTuning t = kWeaponTuningFile.Parse(*text);
     // The values the bow's rhythm and pool rely on are sane.
     EXPECT_GE(t.arrowPool, 1);
     EXPECT_GT(t.arrowLifeSteps, 0);

@@ -7,11 +7,16 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "arsenal/arrow.h"
 #include "arsenal/bow.h"
+#include "content/weapon_table.h"
+#include "duel/barre.h"
+#include "duel/collision_weapon.h"
 #include "duel/duel_camera.h"
 #include "duel/game_manager.h"
+#include "duel/map_table.h"
 #include "duel/player_direction.h"
 #include "duel/weapon_activation.h"
 #include "duel/weapon_catalog.h"
@@ -114,6 +119,51 @@ TEST_P(DuelMatchEveryWeapon, BestOfThreeRunsToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllIds, DuelMatchEveryWeapon, ::testing::Range(1, duel::kWeaponIdCount + 1));
+
+// Every weapon with a class of its own can win: the best computer with it beats a fighter who never moves
+// within a minute (3000 steps from the scene's load, countdown included), by the idle side's health or by
+// its fall into a kill zone. A weapon that keeps its target out of reach, or never hurts it, fails here.
+std::vector<int> IdsWithTheirOwnClass() {
+    std::vector<int> ids;
+    for (const content::WeaponEntry& e : content::WeaponEntries())
+        if (e.row.make) ids.push_back(e.row.id);
+    return ids;
+}
+
+class EveryWeaponBeatsAnIdleFighter : public DuelMatch, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EveryWeaponBeatsAnIdleFighter, WithinAMinute) {
+    const int id = GetParam();
+    engine::Random::Seed(static_cast<uint64_t>(2000 + id));
+    StartMatch(GameMode::TwoPlayer, id, 1);
+    // The right side is a second player who never touches the controls, on the plain mesa (flat ground,
+    // the drop at either end), so a fall is a knock-out and not a pit the computer runs into.
+    GameManager::instance->OnePlayer = false;
+    GameManager::instance->map = duel::kTutorialMap;
+    Engine().LoadScene(Manager::kGamePlayScene);
+    Step(1);
+    // The idle side's sword only hangs from its hand; a computer running onto it would hurt itself, which
+    // measures the computer's care, not its weapon: the hanging sword does no damage here.
+    GameObject* idleFighter = engine::FindObject("Perso 2");
+    ASSERT_NE(idleFighter, nullptr);
+    for (CollisionWeapon* hit : idleFighter->GetComponentsInChildren<CollisionWeapon>(true)) hit->DAMAGE = 0;
+    auto* left = engine::FindObject("bout")->GetComponent<PlayerDirection>();
+    auto* right = engine::FindObject("bout2")->GetComponent<PlayerDirection>();
+    ASSERT_TRUE(left->AI);
+    ASSERT_FALSE(right->AI);
+    ASSERT_EQ(engine::FindObjectOfType<weaponChoose>()->leftId, id);
+    const barre* rightBar = engine::FindObject("BarreDroite")->GetComponent<barre>();
+    const Manager& m = Manager::Instance();
+    int steps = 1;
+    for (; steps < 3000 && m.playerBo + m.enemyBo == 0; ++steps) Step(1);
+    EXPECT_EQ(m.playerBo, 1) << "weapon " << id << ": no win in 3000 steps; the idle side's health "
+                             << rightBar->Hp;
+    EXPECT_EQ(m.enemyBo, 0) << "weapon " << id << " lost to a fighter who never moved";
+    RecordProperty("steps", steps);
+}
+
+INSTANTIATE_TEST_SUITE_P(OwnClasses, EveryWeaponBeatsAnIdleFighter,
+                         ::testing::ValuesIn(IdsWithTheirOwnClass()));
 
 TEST_F(DuelMatch, QuickMatchWithRandomWeaponsOnBothSidesRunsToItsEnd) {
     engine::Random::Seed(77);

@@ -722,6 +722,35 @@ TEST_F(PhysicsTest, AreaEffectorPushesAlongItsAngle) {
     EXPECT_NEAR(v.y, 10.0f * 9 * 0.02f, 1e-3f);
 }
 
+// A resized area (a field that shrinks every step) rebuilds its shape, and with it Box2D's contacts; what
+// still lies inside the new shape is pushed all the same, in every step.
+struct ShrinkEveryStep : Component {
+    BoxCollider2D* area = nullptr;
+    void FixedUpdate() override { area->SetSize(area->size() - Vec2{0.01f, 0.01f}); }
+};
+
+TEST_F(PhysicsTest, EffectorAreaResizedEveryStepKeepsPushingWhatStaysInside) {
+    GameObject* ball = nullptr;
+    Load([&](Scene& s) {
+        Physics2D::SetGravity({0, 0});
+        GameObject* wind = s.CreateObject("wind");
+        auto* area = wind->AddComponent<BoxCollider2D>();
+        area->SetSize({10, 10});
+        area->SetIsTrigger(true);
+        area->SetUsedByEffector(true);
+        auto* eff = wind->AddComponent<AreaEffector2D>();
+        eff->SetForceAngle(90);
+        eff->SetUseGlobalAngle(true);
+        eff->SetForceMagnitude(10);
+        wind->AddComponent<ShrinkEveryStep>()->area = area;
+        ball = Ball(s, "ball", {0, 0}, 0.25f);
+    });
+    engine.RunFrames(10);
+    // F/m in every step: the first resize comes before the first step, and the new shape's overlap counts
+    // from then on (an area left alone pushes from the step after its contact is found).
+    EXPECT_NEAR(ball->GetComponent<Rigidbody2D>()->velocity().y, 10.0f * 10 * 0.02f, 1e-3f);
+}
+
 // ---- Queries ----
 
 TEST_F(PhysicsTest, OverlapCircleAndRaycastHonourTheLayerMask) {
