@@ -189,7 +189,7 @@ TEST_F(SurvivalContentTest, AnEnemyCopiedFromItsTemplateComesOutWired) {
                 EXPECT_EQ(c->transform().parent(), &copy->transform());  // its own, not a template's
             }
             EXPECT_NE(p->corpsCode1.Get(), p->corpsCode2.Get());
-            EXPECT_EQ(p->gameObject().layer(), duel::kLayerRightBody);
+            EXPECT_EQ(p->gameObject().layer(), 11);
         }
         for (CollisionWeapon* w : copy->GetComponentsInChildren<CollisionWeapon>(true)) {
             EXPECT_TRUE(w->RedObject);

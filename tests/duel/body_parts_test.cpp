@@ -65,10 +65,10 @@ TEST_F(BodyPartTest, ContactPatternsAgainstTheGhostStep) {
         const int left = part->invincib;
         Step(left - 1);
         if (c.ghostOn) {
-            EXPECT_EQ(part->gameObject().layer(), duel::kLayerGhost);
+            EXPECT_EQ(part->gameObject().layer(), 20);
         }
         Step();
-        EXPECT_EQ(part->gameObject().layer(), duel::kLayerLeftBody);
+        EXPECT_EQ(part->gameObject().layer(), 8);
         engine::Destroy(body.object);
     }
 }
@@ -149,8 +149,8 @@ protected:
 };
 
 TEST_F(EnemyPartTest, EnablingPutsTheWholeEnemyOnTheEnemyLayer) {
-    EXPECT_EQ(enemy->layer(), duel::kLayerRightBody);
-    EXPECT_EQ(part->gameObject().layer(), duel::kLayerRightBody);
+    EXPECT_EQ(enemy->layer(), 11);
+    EXPECT_EQ(part->gameObject().layer(), 11);
     EXPECT_FLOAT_EQ(part->hauteur, 1.25f);
 }
 

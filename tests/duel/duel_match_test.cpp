@@ -213,13 +213,13 @@ TEST_F(DuelMatch, AttackButtonFiresTheBowsSpecialAndRefillsInTwoHundredFrames) {
     engine::InputState::Current().QueueKeyDown("A");
     Step(1);
     engine::InputState::Current().QueueKeyUp("A");
-    EXPECT_EQ(bow->CooldownUlt, Arc::kUltSteps);
+    EXPECT_EQ(bow->CooldownUlt, 200);
     EXPECT_FALSE(pd->attackIsReady);
     // Pressing again while it refills does nothing.
     engine::InputState::Current().QueueKeyDown("A");
     Step(1);
     engine::InputState::Current().QueueKeyUp("A");
-    EXPECT_EQ(bow->CooldownUlt, Arc::kUltSteps - 1);
+    EXPECT_EQ(bow->CooldownUlt, 199);
     Step(197);  // 199 frames counted with the press's own
     EXPECT_FALSE(pd->attackIsReady);
     Step(1);  // the 200th

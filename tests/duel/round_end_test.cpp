@@ -242,6 +242,9 @@ TEST_F(HealthBarTest, ASurvivalScoreIsKeptAsTheBestAndPostedWhole) {
     EXPECT_FALSE(barre::RecordSurvivalScore(10));
     EXPECT_EQ(posted, -1);
     EXPECT_FLOAT_EQ(engine::Prefs::Get().GetFloat("HighScore"), 12.6f);
+    // Only a better score counts: equalling the best is neither a new best nor posted again.
+    EXPECT_FALSE(barre::RecordSurvivalScore(12.6f));
+    EXPECT_EQ(posted, -1);
 }
 
 TEST_F(HealthBarTest, ASurvivalBarShowsItsRoundedScoreAndNeverDrips) {

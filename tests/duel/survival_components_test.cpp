@@ -181,7 +181,7 @@ TEST_F(BossSkin, HotCharactersSwitchOnTheirOwnEffectsAndAnyOtherIdSwitchesAllOff
 
 // ---- SurvivorMapGeneration ----
 
-constexpr float kEnd = SurvivorMapGeneration::kRowEnd;
+constexpr float kEnd = 240;  // metres: every row is laid out up to here
 
 struct Piece {
     std::string name;

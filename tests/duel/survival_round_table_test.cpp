@@ -92,7 +92,7 @@ TEST(SurvivalRoundTableAsset, ShippedTableParsesCleanly) {
     const std::vector<SurvivalRound> rounds = ParseSurvivalRoundTable(text.str(), &problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
     EXPECT_EQ(rounds.size(), 30u);
-    for (const SurvivalRound& r : rounds) EXPECT_LE(r.numberAI, duel::kSurvivalEnemyLevels);
+    for (const SurvivalRound& r : rounds) EXPECT_LE(r.numberAI, 10);  // ten enemy levels, HP1 to HP_Boss2
 }
 
 }  // namespace

@@ -232,9 +232,23 @@ TEST_F(AudioSourceTest, DestroyingAPlayingSourceIsSafe) {
     source->clip = ToneClip(1);
     source->Play();
     source->PlayOneShot(ToneClip(1));
+    ASSERT_TRUE(source->isPlaying());
+    const Handle<AudioSource> held = source;
+    const Handle<GameObject> heldObject = go;
+    const uint64_t started = Audio::VoicesStarted();
     Destroy(go);
     engine.RunFrames(3);
-    SUCCEED();
+    // Whoever still holds the source or its object reads null, nothing new was started for it, and the
+    // next sound plays as usual.
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(heldObject);
+    EXPECT_EQ(engine.ActiveScene().Find("speaker"), nullptr);
+    EXPECT_EQ(Audio::VoicesStarted(), started);
+    AudioSource* next = engine.ActiveScene().CreateObject("next")->AddComponent<AudioSource>();
+    next->clip = ToneClip(0.1);
+    next->Play();
+    EXPECT_TRUE(next->isPlaying());
+    EXPECT_EQ(Audio::VoicesStarted(), started + 1);
 }
 
 // ----- the synthesiser
@@ -370,6 +384,20 @@ TEST_F(AudioDeviceTest, OpensPlaysAndStopsOnTheMixer) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     Audio::CloseDevice();
     EXPECT_FALSE(Audio::DeviceOpen());
+}
+
+TEST_F(AudioDeviceTest, DestroyingAPlayingSourceFreesItsChannels) {
+    if (!OpenDummy()) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    GameObject* speaker = engine.ActiveScene().CreateObject("speaker");
+    AudioSource* s = speaker->AddComponent<AudioSource>();
+    s->clip = ToneClip(5);
+    s->loop = true;
+    s->Play();
+    s->PlayOneShot(ToneClip(5));
+    ASSERT_EQ(Mix_Playing(-1), 2);
+    Destroy(speaker);
+    engine.RunFrames(2);
+    EXPECT_EQ(Mix_Playing(-1), 0);  // a destroyed source leaves no sound running on the mixer
 }
 
 TEST_F(AudioDeviceTest, StaleVoiceDoesNotSilenceTheSoundNowOnItsChannel) {

@@ -4,6 +4,7 @@
 
 #include "engine/physics/physics.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -909,9 +910,45 @@ TEST_F(PhysicsTest, SceneReloadTearsDownEverything) {
     });
     engine.LoadScene("A");
     engine.RunFrames(60);
+    struct Count {
+        int bodies, joints, contacts;
+    };
+    auto count = [](const PhysicsWorld& w) {
+        const b2World& b = w.b2();
+        return Count{b.GetBodyCount(), b.GetJointCount(), b.GetContactCount()};
+    };
+    const Count first = count(World());
+    ASSERT_GE(first.bodies, 2);    // the two boxes, at least
+    ASSERT_EQ(first.joints, 1);    // the hinge
+    ASSERT_GE(first.contacts, 1);  // the boxes have landed
+    Scene& firstScene = engine.ActiveScene();
+    const Handle<Rigidbody2D> oldA = firstScene.Find("a")->GetComponent<Rigidbody2D>();
+    const Handle<Rigidbody2D> oldB = firstScene.Find("b")->GetComponent<Rigidbody2D>();
+    const Handle<HingeJoint2D> oldHinge = firstScene.Find("b")->GetComponent<HingeJoint2D>();
+    const Handle<ContactLog> oldLog = firstScene.Find("b")->GetComponent<ContactLog>();
+    ASSERT_TRUE(oldA && oldB && oldHinge && oldLog);
+    ASSERT_GE(oldLog->enters, 1);
+
     engine.LoadScene("A");
+    // The old scene's bodies, joint and logger are gone, and so is its world: one world is left, holding
+    // exactly one copy of the scene, with no contact carried over from the old one.
+    EXPECT_FALSE(oldA);
+    EXPECT_FALSE(oldB);
+    EXPECT_FALSE(oldHinge);
+    EXPECT_FALSE(oldLog);
+    ASSERT_EQ(PhysicsWorld::All().size(), 1u);
+    const Count fresh = count(*PhysicsWorld::All().front());
+    EXPECT_EQ(fresh.bodies, first.bodies);
+    EXPECT_EQ(fresh.joints, 1);
+    auto* newLog = engine.ActiveScene().Find("b")->GetComponent<ContactLog>();
+    EXPECT_EQ(newLog->enters, 0);
+    EXPECT_TRUE(newLog->events.empty());
     engine.RunFrames(60);
-    EXPECT_NE(engine.ActiveScene().Find("b"), nullptr);
+    const Count settled = count(World());
+    EXPECT_EQ(settled.bodies, first.bodies);
+    EXPECT_EQ(settled.joints, 1);
+    EXPECT_EQ(settled.contacts, first.contacts);
+    EXPECT_GE(newLog->enters, 1);
 }
 
 // ---- Components added at run time work like built ones ----

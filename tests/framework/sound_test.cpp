@@ -196,12 +196,22 @@ TEST_F(SoundTest, ManagerWhoseSourcesAreGoneActsOnNothing) {
     engine.RunFrame();
     SoundManager& sm = SoundManager::Instance();
     engine::Destroy(engine::ActiveScene().Find("speakers"));
+    const uint64_t started = engine::Audio::VoicesStarted();
     sm.SetupMusic();
     sm.PlaySoundBG(TypeSoundBG::Menu);
     sm.PlaySoundClickButton(TypeSoundClick::Back);
     sm.PlaySoundCoin();
+    sm.PlayRunSlotMachine();
     sm.PlayRewardSlotMachine();
+    sm.PlayRewardFalseSlotMachine();
+    engine.RunFrames(3);
+    // Nothing sounded, and the manager made itself no new sources behind the scene's back.
+    EXPECT_EQ(engine::Audio::VoicesStarted(), started);
     EXPECT_FALSE(sm.sourceBG);
+    EXPECT_FALSE(sm.sourceButton);
+    EXPECT_FALSE(sm.sourceCoin);
+    EXPECT_TRUE(engine::FindObjectsOfType<AudioSource>(true).empty());
+    EXPECT_EQ(sm.gameObject().GetComponent<AudioSource>(), nullptr);
 }
 
 // ----- the duel's volume followers

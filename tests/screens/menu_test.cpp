@@ -26,8 +26,8 @@ TEST_F(MenuTest, TheFirstMenuAfterTheTutorialGivesTheGiftAndClosingItEndsTheTuto
     StartMenu();
     EXPECT_TRUE(Active("PanelFirstGift"));
     const Database saved = SavedDatabase();
-    EXPECT_EQ(saved.idCharacter, UIMenuManager::kGiftCharacter);
-    EXPECT_EQ(saved.idCharacter2, UIMenuManager::kTutorialEnemy);
+    EXPECT_EQ(saved.idCharacter, "char_blackwidow");
+    EXPECT_EQ(saved.idCharacter2, "char_hawleye");
     EXPECT_FALSE(saved.isFirstTut);
     ASSERT_TRUE(Press("ButtonCloseGift"));
     EXPECT_FALSE(Active("PanelFirstGift"));
@@ -125,7 +125,7 @@ TEST_F(MenuTest, TheQuickMatchSearchStartsTheMatchFiveAndAHalfToSevenAndAHalfSec
         const float seconds = static_cast<float>(frames) * 0.02f;
         EXPECT_GE(seconds, 5.5f);
         EXPECT_LT(seconds, 7.5f + 0.021f);
-        EXPECT_NEAR(seconds, Loading().lastSearchSeconds + LoadingAnim::kSuccessSeconds, 0.03f);
+        EXPECT_NEAR(seconds, Loading().lastSearchSeconds + 1.5f, 0.03f);
         Carrier().TransitionTimerFight = 0;
         QuitGame();
         Prefs().DeleteAll();
