@@ -114,7 +114,7 @@ TEST_F(InGameControlTest, MusicButtonsMuteAndDimTheOneNotInForce) {
     ASSERT_TRUE(Press("Button Pause"));
     ASSERT_TRUE(Press("Button Music Off"));
     EXPECT_EQ(Prefs().GetInt("MusicMute"), 1);
-    EXPECT_FLOAT_EQ(Ui().buttonMusicOn->color.a, UIGamePlayManager::kDimmedAlpha);
+    EXPECT_FLOAT_EQ(Ui().buttonMusicOn->color.a, 0.3f);  // dimmed: not in force
     EXPECT_FLOAT_EQ(Ui().buttonMusicOff->color.a, 1);
     ASSERT_TRUE(Press("Button Music On"));
     EXPECT_EQ(Prefs().GetInt("MusicMute"), 0);

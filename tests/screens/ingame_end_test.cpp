@@ -56,7 +56,7 @@ TEST_F(InGameEndTest, TwoPlayerMatchPaysTwoHundredWhoeverWins) {
         PlayRound(!leftWins, 1.0f);
         PlayRound(leftWins, 0.1f);
         DecideMatch(leftWins, 0.9f);
-        EXPECT_EQ(SavedCoin(), before + UIGamePlayManager::kTwoPlayerReward) << leftWins;
+        EXPECT_EQ(SavedCoin(), before + 200) << leftWins;
         EXPECT_TRUE(Active("Img BG Win")) << leftWins;
         EXPECT_TRUE(Active("Button Replay")) << leftWins;
     }

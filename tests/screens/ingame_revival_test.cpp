@@ -109,7 +109,7 @@ TEST_F(InGameSurvivalOfferTest, DeclinedOfferEndsTheRunWithItsScoreAndTheVideoTr
     EXPECT_FALSE(Active("UI End Game"));
     Wait(0.2f);
     ASSERT_TRUE(Active("UI End Game"));
-    const int reward = static_cast<int>(Ui().coinFactorSurvivalWin * 7);
+    const int reward = 10 * 7;  // the duel scene pays 10 coins a survival point
     EXPECT_EQ(Ui().coinRewardSurvival, reward);
     EXPECT_EQ(SavedCoin(), before + reward);
     EXPECT_EQ(Find("Text Score")->GetComponent<engine::ui::Text>()->text, "7");

@@ -90,7 +90,7 @@ TEST_F(InGameSurvivalTest, ThreeWavesADeathARevivalAndTheEndScreen) {
     EXPECT_TRUE(waves.listAiCurrentRound.empty());
     EXPECT_EQ(waves.textCurrentEnemy->text, "0");
     EXPECT_EQ(PlayerBar().TimeRecord,
-              3 * (1 + firstWave[0]->GetComponentInChildren<skinad>(true)->BonusScore));
+              3 * (1 + 0));  // three level-1 enemies, whose bonus in the shipped table is 0
     EXPECT_EQ(TextOf("Notice Win Round"), "WIN ROUND 1");
     WaitAlive(2.25f + 0.5f + 1.1f);
     ASSERT_TRUE(Active("Content Popup End Round Survival"));
@@ -165,7 +165,7 @@ TEST_F(InGameSurvivalTest, ThreeWavesADeathARevivalAndTheEndScreen) {
     ASSERT_TRUE(Active("UI End Game"));
     EXPECT_EQ(M().scoreSurvival, static_cast<int32_t>(score));
     EXPECT_EQ(SavedCoin(), coinsBefore + Ui().coinRewardSurvival);
-    EXPECT_EQ(Ui().coinRewardSurvival, static_cast<int32_t>(Ui().coinFactorSurvivalWin * score));
+    EXPECT_EQ(Ui().coinRewardSurvival, static_cast<int32_t>(10 * score));  // 10 coins a point
 }
 
 TEST_F(InGameSurvivalTest, RoundNoticesShowTheWavesRoundNumberForTwoSeconds) {
