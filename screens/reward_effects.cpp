@@ -12,6 +12,8 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/tween.h"
+#include "framework/database.h"
+#include "framework/manager.h"
 #include "framework/sound/sound_manager.h"
 #include "screens/gameplay/ui_gameplay_manager.h"
 #include "screens/ui_menu_manager.h"
@@ -59,6 +61,24 @@ Vec3 EffectPoint(const engine::Transform& t) {
     const engine::Vec2 screen = engine::ui::LocalToScreenOf(t.gameObject()).Apply({0, 0});
     const engine::Vec2 world = root->TransformPoint(rootRect->ScreenToLocal(screen));
     return {world.x, world.y, t.position().z};
+}
+
+void StartGemSplash(engine::Component& screen, engine::RoutineId& flight,
+                    const engine::Handle<engine::ui::Text>& text,
+                    const std::vector<engine::Handle<EffectCoin>>& pool,
+                    const engine::Handle<engine::GameObject>& end, int32_t gem, float spreadMetres) {
+    const Database* db = Manager::database.get();
+    const double balance = db ? db->Gem() : 0;
+    StartCount(text, balance - gem, balance);
+    const float spread = spreadMetres * kCanvasUnitsPerMetre;
+    screen.StopCoroutine(flight);
+    flight = screen.StartCoroutine(SendPool(pool,
+                                            {[] {
+                                                 return engine::Vec3{0, 0, 0};
+                                             },
+                                             {spread, spread},
+                                             false},
+                                            end));
 }
 
 engine::Routine SendPool(std::vector<engine::Handle<EffectCoin>> pool, FlightPlan plan,

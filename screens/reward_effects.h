@@ -170,6 +170,14 @@ struct FlightPlan {
 engine::Routine SendPool(std::vector<engine::Handle<EffectCoin>> pool, FlightPlan plan,
                          engine::Handle<engine::GameObject> end);
 
+// The gem splash of a screen that has just been paid `gem` gems: its gem counter counts up to the balance
+// and the pool's gems fly from the centre, straying up to `spreadMetres`, to `end`. `flight` is the
+// screen's one running gem flight, replaced by this one.
+void StartGemSplash(engine::Component& screen, engine::RoutineId& flight,
+                    const engine::Handle<engine::ui::Text>& text,
+                    const std::vector<engine::Handle<EffectCoin>>& pool,
+                    const engine::Handle<engine::GameObject>& end, int32_t gem, float spreadMetres);
+
 // The counter of `text` counts from `from` to `to`; a text without a counter shows `to` at once.
 void StartCount(const engine::Handle<engine::ui::Text>& text, double from, double to);
 // Shows `value` on `text`, ending a count that runs on it.

@@ -400,18 +400,7 @@ void UIMenuManager::CallStartEffectGem(int32_t numberPos, int32_t gem) {
 }
 
 void UIMenuManager::CallStartEffectGemSplash(int32_t gem) {
-    const Database* db = Manager::database.get();
-    const double balance = db ? db->Gem() : 0;
-    screens::StartCount(textGem, balance - gem, balance);
-    constexpr float spread = kEffectSpreadMetres * screens::kCanvasUnitsPerMetre;
-    StopCoroutine(gemFlight_);
-    gemFlight_ = StartCoroutine(screens::SendPool(listEffectGem,
-                                                  {[] {
-                                                       return engine::Vec3{0, 0, 0};
-                                                   },
-                                                   {spread, spread},
-                                                   false},
-                                                  posEndGem));
+    screens::StartGemSplash(*this, gemFlight_, textGem, listEffectGem, posEndGem, gem, kEffectSpreadMetres);
 }
 
 void UIMenuManager::ScaleIconCoin() {

@@ -168,18 +168,7 @@ void UIGamePlayManager::CallStartEffectCoin(int32_t point) {
 }
 
 void UIGamePlayManager::CallStartEffectGemSplash(int32_t gem) {
-    const Database* db = Manager::database.get();
-    const double balance = db ? db->Gem() : 0;
-    screens::StartCount(textGem, balance - gem, balance);
-    constexpr float spread = kGemSpreadMetres * screens::kCanvasUnitsPerMetre;
-    StopCoroutine(gemFlight_);
-    gemFlight_ = StartCoroutine(screens::SendPool(listEffectGem,
-                                                  {[] {
-                                                       return engine::Vec3{0, 0, 0};
-                                                   },
-                                                   {spread, spread},
-                                                   false},
-                                                  posEndGem));
+    screens::StartGemSplash(*this, gemFlight_, textGem, listEffectGem, posEndGem, gem, kGemSpreadMetres);
 }
 
 void UIGamePlayManager::ScaleIconCoin() {
