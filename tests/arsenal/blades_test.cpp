@@ -1,7 +1,7 @@
 // The blades in the sandbox duel with the game's own templates: the knife (12), the katanas (14, 45) and the
 // saws (18, 35) built on both sides and hinged on the hand, the katana's fire burst and its ten-fold
 // handling, the saw's growth of its parts, the knife's three slices and long rest, the slice's jump with the
-// fighter's colliders off, and computer-against-computer duels with each blade.
+// fighter's colliders off; the computer-against-computer soak is in the weapon families table.
 
 #include "arsenal/blades.h"
 
@@ -423,29 +423,5 @@ TEST_F(BladeDuel, KnockBackFieldIsSetAtCreationAndPushesOnlyTheOtherSide) {
         EXPECT_EQ(knife->rb.Get(), nullptr);  // the knife pushes no body toward the aim
     }
 }
-
-// ---- computer against computer ----
-
-class BladeComputerDuel : public BladeDuel, public ::testing::WithParamInterface<int> {};
-
-TEST_P(BladeComputerDuel, FifteenHundredStepsWithoutNaN) {
-    const int id = GetParam();
-    Round(id, id, true);
-    ASSERT_NE(Weapon<WeaponFrame>(id, true), nullptr);
-    for (int step = 0; step < 1500; ++step) {
-        // The specials during the fight as well, on both sides, as the button and the computer's flicks do.
-        if (step % 250 == 120)
-            for (bool right : {false, true})
-                if (WeaponFrame* w = Weapon<WeaponFrame>(id, right)) w->DoAttack();
-        Step(1);
-        if (step % 10 == 0) {
-            ASSERT_TRUE(AllBodiesFinite()) << step;
-        }
-    }
-    EXPECT_TRUE(AllBodiesFinite());
-    EXPECT_NE(Weapon<WeaponFrame>(id, false), nullptr) << "still in the duel";
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryBlade, BladeComputerDuel, ::testing::ValuesIn(kBladeIds));
 
 }  // namespace

@@ -499,42 +499,6 @@ TEST_P(GaugeMeleeComputerFlick, SwingBackToZeroFiresTheDashInlineUnderBothContro
 INSTANTIATE_TEST_SUITE_P(Controls, GaugeMeleeComputerFlick,
                          ::testing::Values(ControllVersion::OneHand, ControllVersion::TwoHand));
 
-// ---- computer against computer ----
-
-class GaugeMeleeDuel : public GaugeMelee, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GaugeMeleeDuel, ComputerAgainstComputerRuns1500StepsWithFinitePoses) {
-    const int id = GetParam();
-    Round(id, id, true);
-    GaugeWeapon* left = Left<GaugeWeapon>();
-    ASSERT_NE(left, nullptr);
-    GaugeWeapon* right = choose_->rightMain->GetComponent<GaugeWeapon>();
-    ASSERT_NE(right, nullptr);
-    int dashes = 0;
-    bool wasDashing = false;
-    for (int step = 0; step < 1500; ++step) {
-        // The computer's swing rarely comes back to zero, so the attack button of the left side fires the
-        // specials too (it does nothing while the gauge is not full).
-        if (step % 50 == 0) {
-            for (GameObject* o : {choose_->leftMain.Get(), choose_->leftSecond.Get()})
-                if (o)
-                    if (auto* w = o->GetComponent<IActionWeapon>()) w->DoAttack();
-        }
-        Step(1);
-        for (const auto& o : Engine().ActiveScene().objects())
-            if (const auto* rb = o->GetComponent<engine::Rigidbody2D>()) {
-                ASSERT_TRUE(engine::IsFinite(rb->position()) && std::isfinite(rb->rotation()))
-                    << o->name() << " at step " << step;
-            }
-        const bool dashing = left->Dashing() || right->Dashing();
-        dashes += dashing && !wasDashing;
-        wasDashing = dashing;
-    }
-    EXPECT_GE(dashes, 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeDuel, ::testing::Values(1, 2, 34, 38));
-
 // ---- tunables ----
 
 TEST(GaugeMeleeTuning, DamagedEntryKeepsItsDefaultAndIsReported) {

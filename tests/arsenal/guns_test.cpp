@@ -1,7 +1,7 @@
 // The guns with a magazine in the duel sandbox, built from their own templates by the weapon activation: the
 // pistol's magazine and reload, the arm blade's silent barrel and its five-way special, Teemo's steady darts
 // and their damage, the specials' cooldown and relaunch, the burn bullets and their target, the shot body's
-// return from the pool, and computer-against-computer duels with every gun.
+// return from the pool.
 
 #include "arsenal/guns.h"
 
@@ -403,48 +403,5 @@ TEST_F(GunDuel, ShotStuckInSomethingLeavesInItsSeventhStepAndComesBackFromThePoo
 }
 
 // ---- tunables ----
-
-// ---- computer against computer ----
-
-class GunComputerDuel : public GunDuel, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GunComputerDuel, FifteenHundredStepsWithTheGunOnBothSidesStayFinite) {
-    const int id = GetParam();
-    engine::Random::Seed(static_cast<uint64_t>(300 + id));
-    Manager::database->isFirstTut = true;
-    Manager& m = Manager::Instance();
-    m.gameMode = GameMode::TwoPlayer;
-    m.ResetStory();
-    GameManager& carrier = *GameManager::instance;
-    carrier.OnePlayer = true;  // the right fighter is the computer
-    carrier.weaponB = id;
-    carrier.weaponR = id;
-    carrier.AiLevel = 9;
-    PlayerDirection::AiForPlayerOne = true;  // and so is the left one
-    Engine().LoadScene(Manager::kGamePlayScene);
-    int shots = 0, specials = 0;
-    for (int step = 0; step < 1500; ++step) {
-        Step(1);
-        for (MagazineGun* gun : engine::FindObjectsOfType<MagazineGun>()) {
-            const Vec2 p = gun->transform().position().xy();
-            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "step " << step;
-            shots = std::max(shots, gun->shotsFired);
-            specials +=
-                gun->Cooldown == (id == kTeemo ? GunTeemo::kSpecialSteps : MagazineGun::kSpecialSteps);
-        }
-        for (const auto& o : Engine().ActiveScene().objects()) {
-            if (const auto* rb = o->GetComponent<engine::Rigidbody2D>()) {
-                ASSERT_TRUE(engine::IsFinite(rb->position()) && engine::IsFinite(rb->velocity()))
-                    << o->name() << " at step " << step;
-            }
-        }
-    }
-    if (id != kArmBlade) {
-        EXPECT_GT(shots, 0);
-    }
-    EXPECT_GT(specials, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryGun, GunComputerDuel, ::testing::Values(kPistol, kArmBlade, kTeemo, kLeblanc));
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The scythe (ids 17, 43) and the light saber (id 25) in the real duel scene, built from their templates by
 // the weapon activation: the release's shrinking field and the body-only ghost, the heal steal, the saber's
-// form switch and its force powers, and computer-against-computer duels with each weapon on both sides.
+// form switch and its force powers.
 
 #include "arsenal/scythe_saber.h"
 
@@ -403,21 +403,6 @@ TEST_F(ScytheSaberDuel, ForcePunchFliesAlongTheAimAndKeepsItsCollider) {
     main->DoAttack();
     EXPECT_FALSE(main->DoubleActive);
     EXPECT_FALSE(main->forceEclairPower->activeSelf());
-}
-
-// ---- computer against computer ----
-
-TEST_F(ScytheSaberDuel, ComputerDuelsWithEachWeaponOnBothSidesStayFinite) {
-    for (int id : {17, 43, 25}) {
-        SCOPED_TRACE(id);
-        Round(id, id, true);
-        ASSERT_TRUE(On<PlayerDirection>("bout")->AI);
-        ASSERT_TRUE(On<PlayerDirection>("bout2")->AI);
-        for (int step = 0; step < 1500; ++step) {
-            Step(1);
-            ASSERT_TRUE(AllBodiesFinite()) << step;
-        }
-    }
 }
 
 }  // namespace
