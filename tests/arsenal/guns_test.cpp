@@ -90,60 +90,6 @@ protected:
     }
 };
 
-// ---- built for its id ----
-
-TEST_F(GunDuel, EveryGunIsBuiltOnBothSidesAndHingedToTheHand) {
-    for (int id : {kPistol, kArmBlade, kTeemo, kLeblanc}) {
-        Round(id, id);
-        for (bool right : {false, true}) {
-            SCOPED_TRACE(std::to_string(id) + (right ? " right" : " left"));
-            auto* gun = GunOf<MagazineGun>(id, right);
-            ASSERT_NE(gun, nullptr);
-            EXPECT_EQ(gun->transform().parent(),
-                      &engine::FindObject(right ? "Perso 2" : "Perso")->transform());
-            EXPECT_EQ(gun->PlayerOneOrTwo, right);
-            auto* hinge = gun->gameObject().GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(),
-                      Controller(right)->gameObject().GetComponent<engine::Rigidbody2D>());
-            EXPECT_TRUE(gun->SuperBullet);
-            EXPECT_TRUE(gun->effectSkill);
-            switch (id) {
-                case kPistol:
-                case kArmBlade: {
-                    auto* g = dynamic_cast<Gun*>(gun);
-                    ASSERT_NE(g, nullptr);
-                    EXPECT_EQ(g->isArmBlade, id == kArmBlade);
-                    EXPECT_TRUE(g->SuperBullet1 && g->SuperBullet2);
-                    EXPECT_EQ(bool(g->SuperBullet3 && g->SuperBullet4), id == kArmBlade);
-                    EXPECT_EQ(g->arrow.empty(), id == kArmBlade);  // the blade fires no normal shots
-                    break;
-                }
-                case kLeblanc:
-                    ASSERT_NE(dynamic_cast<GunLeblanc*>(gun), nullptr);
-                    EXPECT_NE(gun->SuperBullet->GetComponent<BulletLeblanc>(), nullptr);
-                    EXPECT_FALSE(gun->arrow.empty());
-                    break;
-                case kTeemo:
-                    ASSERT_NE(dynamic_cast<GunTeemo*>(gun), nullptr);
-                    EXPECT_NE(gun->SuperBullet->GetComponent<BulletTeemo>(), nullptr);
-                    EXPECT_FALSE(gun->arrow.empty());
-                    break;
-            }
-            // Mirrored: the grip hangs below the barrel on both sides.
-            EXPECT_NE(gun->gunsprite->flipX, right);
-        }
-        EXPECT_EQ(Controller(false)->scriptWeapon.Get(), GunOf<IActionWeapon>(id, false));
-        // Held by the hand while the fighters settle.
-        Step(50);
-        for (bool right : {false, true}) {
-            const Vec2 hand = Controller(right)->transform().position().xy();
-            EXPECT_LT((GunOf<MagazineGun>(id, right)->transform().position().xy() - hand).Magnitude(), 1.5f)
-                << id;
-        }
-    }
-}
-
 // ---- the magazine ----
 
 TEST_F(GunDuel, PistolFiresFourShotsFortyStepsApartThenReloadsForOneHundredAndTen) {

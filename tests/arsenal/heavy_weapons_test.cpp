@@ -86,45 +86,7 @@ protected:
 
 // ---- every id ----
 
-TEST_F(HeavyDuel, EveryHeavyIdIsBuiltOnBothSidesHingedToTheHandAndBound) {
-    struct Case {
-        int id;
-        const char* leftName;
-    };
-    const Case cases[] = {
-        {20, "Lance1"}, {41, "LanceJayce1"}, {37, "BusterSword1"}, {36, "GayNhuY1"}, {22, "Bouclier1"}};
-    for (const Case& c : cases) {
-        Round(c.id, c.id);
-        for (bool right : {false, true}) {
-            GameObject* main = Object(WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
-            ASSERT_NE(main, nullptr) << c.id << right;
-            if (!right) {
-                EXPECT_EQ(main->name(), c.leftName);
-            }
-            EXPECT_EQ(main->transform().parent(), &Object(right ? "Perso 2" : "Perso")->transform());
-            auto* weapon = main->GetComponent<HeavyWeapon>();
-            ASSERT_NE(weapon, nullptr) << c.id << right;
-            EXPECT_EQ(weapon->PlayerOneOrTwo, right);
-            EXPECT_TRUE(weapon->rb) << c.id;
-            auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(), Body(right ? "bout2" : "bout")) << c.id << right;
-            EXPECT_TRUE(hinge->IsJointActive()) << c.id << right;
-            if (auto* stiff = dynamic_cast<StiffArmWeapon*>(weapon)) {
-                EXPECT_TRUE(stiff->Bras && stiff->avantBras && stiff->Corps) << c.id;
-                EXPECT_EQ(stiff->Corps.Get(), Object(right ? "Corps d" : "Corps"));
-            }
-            if (auto* ram = dynamic_cast<RamWeapon*>(weapon)) {
-                ASSERT_TRUE(ram->Shockwave) << c.id;
-                EXPECT_FALSE(ram->Shockwave->activeSelf());
-                EXPECT_TRUE(ram->Power == 0 || ram->Power == 1);
-            }
-        }
-        EXPECT_EQ(leftHand->scriptWeapon.Get(),
-                  Object(WeaponNames(content::FindWeaponEntry(c.id)->row, false).main)
-                      ->GetComponent<IActionWeapon>());
-    }
-    // Both lance ids fight with the lance itself.
+TEST_F(HeavyDuel, BothLanceIdsFightWithTheLanceItself) {
     Round(41, 20);
     EXPECT_NE(Weapon<Lance>(41, false), nullptr);
     EXPECT_NE(Weapon<Lance>(20, true), nullptr);

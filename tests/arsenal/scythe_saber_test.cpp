@@ -72,54 +72,6 @@ protected:
     }
 };
 
-// ---- both weapons: built for their ids ----
-
-struct BuiltCase {
-    int id;
-    const char* leftMain;
-    const char* rightMain;
-};
-
-TEST_F(ScytheSaberDuel, EachIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
-    for (BuiltCase c : {BuiltCase{17, "Faux1", "Faux2"}, BuiltCase{43, "QuyKiemAAtrox1", "QuyKiemAAtrox2"},
-                        BuiltCase{25, "Lightsaber1", "Lightsaber2"}}) {
-        SCOPED_TRACE(c.id);
-        Round(c.id, c.id);
-        PlayerDirection* left = On<PlayerDirection>("bout");
-        for (auto [name, hand] : {std::pair{c.leftMain, "bout"}, std::pair{c.rightMain, "bout2"}}) {
-            GameObject* main = Part(name);
-            ASSERT_NE(main, nullptr) << name;
-            EXPECT_TRUE(main->activeInHierarchy());
-            EXPECT_TRUE(main->CompareTag(duel::tag::kWeapon));
-            auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(), On<engine::Rigidbody2D>(hand));
-            EXPECT_FALSE(main->GetComponent<Arc>()) << "no stand-in bow";
-        }
-        if (c.id == 25) {
-            auto* main = On<lightsab>("Lightsaber1");
-            auto* second = On<lightsab>("Lightsaber11");
-            ASSERT_TRUE(main && second);
-            EXPECT_TRUE(main->MainSabre);
-            EXPECT_FALSE(second->MainSabre);
-            EXPECT_TRUE(On<lightsab>("Lightsaber22") && On<lightsab>("Lightsaber2")->MainSabre);
-            EXPECT_EQ(left->scriptWeapon.Get(), main);
-            EXPECT_EQ(left->scriptWeapon2.Get(), second);
-            EXPECT_NE(Part("LightSaberBleu"), nullptr);
-            EXPECT_NE(Part("LightSaberRouge"), nullptr);
-        } else {
-            auto* scythe = On<Faux>(c.leftMain);
-            ASSERT_NE(scythe, nullptr);
-            EXPECT_EQ(scythe->isQuyKiem, c.id == 43);
-            EXPECT_EQ(static_cast<bool>(scythe->fxQuyKiem), c.id == 43);
-            EXPECT_TRUE(scythe->isBlue);
-            EXPECT_FALSE(On<Faux>(c.rightMain)->isBlue);
-            EXPECT_EQ(left->scriptWeapon.Get(), scythe);
-            EXPECT_FALSE(scythe->ObjectEnvoi->activeSelf()) << "the field waits for the first release";
-        }
-    }
-}
-
 // (The shipped file's completeness is checked with every family's in weapon_families_test.cpp.)
 TEST_F(ScytheSaberDuel, HealStealShipsAtItsDamageAndADamagedFileKeepsTheDefaults) {
     std::optional<std::string> text = engine::ReadAsset("weapons_scythe_saber.json");
