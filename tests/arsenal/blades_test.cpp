@@ -1,7 +1,7 @@
 // The blades in the sandbox duel with the game's own templates: the knife (12), the katanas (14, 45) and the
-// saws (18, 35) built on both sides and hinged on the hand, the katana's fire burst and its ten-fold
-// handling, the saw's growth of its parts, the knife's three slices and long rest, the slice's jump with the
-// fighter's colliders off, and computer-against-computer duels with each blade.
+// saws (18, 35), the katana's fire burst and its ten-fold handling, the saw's growth of its parts, the
+// knife's three slices and long rest, and the slice's jump with the fighter's colliders off. How each is
+// built on both sides and its computer-against-computer soak are in the weapon families tables.
 
 #include "arsenal/blades.h"
 
@@ -31,8 +31,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec2;
-
-constexpr int kBladeIds[] = {12, 14, 18, 35, 45};
 
 class BladeDuel : public test::FrameworkTest {
 protected:
@@ -96,49 +94,6 @@ protected:
 };
 
 // ---- the templates ----
-
-TEST_F(BladeDuel, EveryBladeIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
-    for (int id : kBladeIds) {
-        Round(id, id);
-        const WeaponRow& row = content::FindWeaponEntry(id)->row;
-        EXPECT_FALSE(WeaponFallsBackToBow(row)) << id;
-        for (bool right : {false, true}) {
-            WeaponObjectNames names = WeaponNames(row, right);
-            GameObject* main = engine::FindObject(names.main);
-            ASSERT_NE(main, nullptr) << id << right;
-            EXPECT_EQ(main->transform().parent(),
-                      &engine::FindObject(right ? duel::name::kRightFighter : duel::name::kLeftFighter)
-                           ->transform());
-            auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr) << id;
-            EXPECT_EQ(hinge->connectedBody(),
-                      engine::FindObject(right ? duel::name::kRightHand : duel::name::kLeftHand)
-                          ->GetComponent<engine::Rigidbody2D>());
-            EXPECT_TRUE(hinge->IsJointActive()) << id;
-            EXPECT_EQ(main->layer(), right ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon);
-            auto* weapon = main->GetComponent<WeaponFrame>();
-            ASSERT_NE(weapon, nullptr) << id;
-            const bool rightClass = id == 12               ? dynamic_cast<Knife*>(weapon) != nullptr
-                                    : id == 14 || id == 45 ? dynamic_cast<katana*>(weapon) != nullptr
-                                                           : dynamic_cast<SCi*>(weapon) != nullptr;
-            EXPECT_TRUE(rightClass) << id << " carries " << row.className;
-            EXPECT_EQ(weapon->PlayerOneOrTwo, right);
-            EXPECT_NE(weapon->DirPlayer.Get(), nullptr) << id;
-            // Both sides' sprites mirror each other.
-            for (auto* sr : main->GetComponentsInChildren<engine::SpriteRenderer>(true))
-                EXPECT_EQ(sr->flipX, right);
-            if (!names.second.empty()) {
-                GameObject* second = engine::FindObject(names.second);
-                ASSERT_NE(second, nullptr) << id;
-                EXPECT_EQ(second->GetComponent<IActionWeapon>(), nullptr)
-                    << "the saw's second part has no behaviour";
-            }
-        }
-        PlayerDirection* pd = engine::FindObject(duel::name::kLeftHand)->GetComponent<PlayerDirection>();
-        EXPECT_EQ(pd->scriptWeapon.Get(), Weapon<IActionWeapon>(id, false)) << id;
-        EXPECT_EQ(pd->scriptWeapon2.Get(), nullptr) << id;
-    }
-}
 
 TEST_F(BladeDuel, KatanaAndSawClassesServeTheirSecondIds) {
     Round(45, 35);
@@ -423,29 +378,5 @@ TEST_F(BladeDuel, KnockBackFieldIsSetAtCreationAndPushesOnlyTheOtherSide) {
         EXPECT_EQ(knife->rb.Get(), nullptr);  // the knife pushes no body toward the aim
     }
 }
-
-// ---- computer against computer ----
-
-class BladeComputerDuel : public BladeDuel, public ::testing::WithParamInterface<int> {};
-
-TEST_P(BladeComputerDuel, FifteenHundredStepsWithoutNaN) {
-    const int id = GetParam();
-    Round(id, id, true);
-    ASSERT_NE(Weapon<WeaponFrame>(id, true), nullptr);
-    for (int step = 0; step < 1500; ++step) {
-        // The specials during the fight as well, on both sides, as the button and the computer's flicks do.
-        if (step % 250 == 120)
-            for (bool right : {false, true})
-                if (WeaponFrame* w = Weapon<WeaponFrame>(id, right)) w->DoAttack();
-        Step(1);
-        if (step % 10 == 0) {
-            ASSERT_TRUE(AllBodiesFinite()) << step;
-        }
-    }
-    EXPECT_TRUE(AllBodiesFinite());
-    EXPECT_NE(Weapon<WeaponFrame>(id, false), nullptr) << "still in the duel";
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryBlade, BladeComputerDuel, ::testing::ValuesIn(kBladeIds));
 
 }  // namespace

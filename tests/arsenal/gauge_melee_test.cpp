@@ -70,72 +70,6 @@ protected:
     engine::Joystick* stick_ = nullptr;
 };
 
-// ---- built from the table for both sides ----
-
-struct BuiltCase {
-    int id;
-    const char* className;
-};
-
-class GaugeMeleeBuilt : public GaugeMelee, public ::testing::WithParamInterface<BuiltCase> {};
-
-TEST_P(GaugeMeleeBuilt, EachSideGetsItsClassHingedToItsHandAndTheButtonIsBound) {
-    const BuiltCase c = GetParam();
-    ASSERT_NE(Round(c.id, c.id), nullptr);
-    Step(1);
-    for (bool right : {false, true}) {
-        GameObject* main = right ? choose_->rightMain.Get() : choose_->leftMain.Get();
-        ASSERT_NE(main, nullptr) << c.id << (right ? " right" : " left");
-        EXPECT_EQ(main->name(), WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
-        auto* gauge = main->GetComponent<GaugeWeapon>();
-        ASSERT_NE(gauge, nullptr);
-        EXPECT_EQ(gauge->PlayerOneOrTwo, right);
-        EXPECT_EQ(content::FindWeaponEntry(c.id)->row.className, std::string(c.className));
-        GameObject* hand = engine::FindObject(right ? "bout2" : "bout", true);
-        auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-        ASSERT_NE(hinge, nullptr);
-        EXPECT_EQ(hinge->connectedBody(), hand->GetComponent<engine::Rigidbody2D>());
-        EXPECT_EQ(gauge->rbSword.Get(), main->GetComponent<engine::Rigidbody2D>());
-        EXPECT_TRUE(gauge->Jambecode1);
-        EXPECT_TRUE(gauge->Jambecode2);
-        EXPECT_NE(gauge->Jambecode1.Get(), gauge->Jambecode2.Get());
-        EXPECT_TRUE(gauge->IsInvoking("recupstate"));
-        EXPECT_FALSE(gauge->skillEffect->activeSelf());
-        // The hinge holds the weapon by its grip, at the hand (the fighter has barely moved yet).
-        const Vec2 grip = main->transform().TransformPoint(hinge->anchor());
-        EXPECT_LT((grip - hand->transform().position().xy()).Magnitude(), 0.1f);
-        if (auto* spin = main->GetComponent<SpinningGaugeWeapon>()) {
-            ASSERT_TRUE(spin->KnockBack);
-            EXPECT_FLOAT_EQ(spin->KnockBack->forceMagnitude(), 1035);
-            EXPECT_FLOAT_EQ(spin->KnockBackTaille->radius(), 1.1f);
-            // The field pushes only the opponent's body.
-            EXPECT_TRUE(spin->KnockBack->Affects(right ? 8 : 11));
-            EXPECT_FALSE(spin->KnockBack->Affects(right ? 11 : 8));
-        }
-    }
-    PlayerDirection* button = engine::FindObject("bout")->GetComponent<PlayerDirection>();
-    EXPECT_EQ(button->scriptWeapon.Get(), choose_->leftMain->GetComponent<IActionWeapon>());
-    if (c.id == 34) {
-        ASSERT_TRUE(choose_->leftSecond);
-        EXPECT_NE(choose_->leftSecond->GetComponent<FireBlade2>(), nullptr);
-        EXPECT_EQ(button->scriptWeapon2.Get(), choose_->leftSecond->GetComponent<IActionWeapon>());
-        EXPECT_NE(choose_->leftSecond->GetComponent<engine::HingeJoint2D>(), nullptr);
-    } else if (c.id == 2) {
-        // The hammer's second object is its head's knock-back field, with no behaviour of its own.
-        ASSERT_TRUE(choose_->leftSecond);
-        EXPECT_NE(choose_->leftSecond->GetComponent<engine::PointEffector2D>(), nullptr);
-        EXPECT_EQ(button->scriptWeapon2.Get(), nullptr);
-    } else {
-        EXPECT_EQ(button->scriptWeapon2.Get(), nullptr);
-    }
-    EXPECT_FALSE(WeaponFallsBackToBow(content::FindWeaponEntry(c.id)->row));
-}
-
-INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeBuilt,
-                         ::testing::Values(BuiltCase{1, "Sword"}, BuiltCase{2, "Hammer"},
-                                           BuiltCase{34, "FireBlade"}, BuiltCase{38, "ChainSaw"}),
-                         [](const auto& p) { return std::string(p.param.className); });
-
 // ---- the gauge ----
 
 TEST_F(GaugeMelee, GaugeFillsByTheRepeatingCallAndHoldsAtFull) {
@@ -498,42 +432,6 @@ TEST_P(GaugeMeleeComputerFlick, SwingBackToZeroFiresTheDashInlineUnderBothContro
 
 INSTANTIATE_TEST_SUITE_P(Controls, GaugeMeleeComputerFlick,
                          ::testing::Values(ControllVersion::OneHand, ControllVersion::TwoHand));
-
-// ---- computer against computer ----
-
-class GaugeMeleeDuel : public GaugeMelee, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GaugeMeleeDuel, ComputerAgainstComputerRuns1500StepsWithFinitePoses) {
-    const int id = GetParam();
-    Round(id, id, true);
-    GaugeWeapon* left = Left<GaugeWeapon>();
-    ASSERT_NE(left, nullptr);
-    GaugeWeapon* right = choose_->rightMain->GetComponent<GaugeWeapon>();
-    ASSERT_NE(right, nullptr);
-    int dashes = 0;
-    bool wasDashing = false;
-    for (int step = 0; step < 1500; ++step) {
-        // The computer's swing rarely comes back to zero, so the attack button of the left side fires the
-        // specials too (it does nothing while the gauge is not full).
-        if (step % 50 == 0) {
-            for (GameObject* o : {choose_->leftMain.Get(), choose_->leftSecond.Get()})
-                if (o)
-                    if (auto* w = o->GetComponent<IActionWeapon>()) w->DoAttack();
-        }
-        Step(1);
-        for (const auto& o : Engine().ActiveScene().objects())
-            if (const auto* rb = o->GetComponent<engine::Rigidbody2D>()) {
-                ASSERT_TRUE(engine::IsFinite(rb->position()) && std::isfinite(rb->rotation()))
-                    << o->name() << " at step " << step;
-            }
-        const bool dashing = left->Dashing() || right->Dashing();
-        dashes += dashing && !wasDashing;
-        wasDashing = dashing;
-    }
-    EXPECT_GE(dashes, 3);
-}
-
-INSTANTIATE_TEST_SUITE_P(Ids, GaugeMeleeDuel, ::testing::Values(1, 2, 34, 38));
 
 // ---- tunables ----
 

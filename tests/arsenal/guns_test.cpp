@@ -1,7 +1,7 @@
 // The guns with a magazine in the duel sandbox, built from their own templates by the weapon activation: the
 // pistol's magazine and reload, the arm blade's silent barrel and its five-way special, Teemo's steady darts
 // and their damage, the specials' cooldown and relaunch, the burn bullets and their target, the shot body's
-// return from the pool, and computer-against-computer duels with every gun.
+// return from the pool.
 
 #include "arsenal/guns.h"
 
@@ -89,60 +89,6 @@ protected:
         return engine::WrapAngle(std::atan2(v.y, v.x) * engine::kRad2Deg - 90 - gun.transform().rotation());
     }
 };
-
-// ---- built for its id ----
-
-TEST_F(GunDuel, EveryGunIsBuiltOnBothSidesAndHingedToTheHand) {
-    for (int id : {kPistol, kArmBlade, kTeemo, kLeblanc}) {
-        Round(id, id);
-        for (bool right : {false, true}) {
-            SCOPED_TRACE(std::to_string(id) + (right ? " right" : " left"));
-            auto* gun = GunOf<MagazineGun>(id, right);
-            ASSERT_NE(gun, nullptr);
-            EXPECT_EQ(gun->transform().parent(),
-                      &engine::FindObject(right ? "Perso 2" : "Perso")->transform());
-            EXPECT_EQ(gun->PlayerOneOrTwo, right);
-            auto* hinge = gun->gameObject().GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(),
-                      Controller(right)->gameObject().GetComponent<engine::Rigidbody2D>());
-            EXPECT_TRUE(gun->SuperBullet);
-            EXPECT_TRUE(gun->effectSkill);
-            switch (id) {
-                case kPistol:
-                case kArmBlade: {
-                    auto* g = dynamic_cast<Gun*>(gun);
-                    ASSERT_NE(g, nullptr);
-                    EXPECT_EQ(g->isArmBlade, id == kArmBlade);
-                    EXPECT_TRUE(g->SuperBullet1 && g->SuperBullet2);
-                    EXPECT_EQ(bool(g->SuperBullet3 && g->SuperBullet4), id == kArmBlade);
-                    EXPECT_EQ(g->arrow.empty(), id == kArmBlade);  // the blade fires no normal shots
-                    break;
-                }
-                case kLeblanc:
-                    ASSERT_NE(dynamic_cast<GunLeblanc*>(gun), nullptr);
-                    EXPECT_NE(gun->SuperBullet->GetComponent<BulletLeblanc>(), nullptr);
-                    EXPECT_FALSE(gun->arrow.empty());
-                    break;
-                case kTeemo:
-                    ASSERT_NE(dynamic_cast<GunTeemo*>(gun), nullptr);
-                    EXPECT_NE(gun->SuperBullet->GetComponent<BulletTeemo>(), nullptr);
-                    EXPECT_FALSE(gun->arrow.empty());
-                    break;
-            }
-            // Mirrored: the grip hangs below the barrel on both sides.
-            EXPECT_NE(gun->gunsprite->flipX, right);
-        }
-        EXPECT_EQ(Controller(false)->scriptWeapon.Get(), GunOf<IActionWeapon>(id, false));
-        // Held by the hand while the fighters settle.
-        Step(50);
-        for (bool right : {false, true}) {
-            const Vec2 hand = Controller(right)->transform().position().xy();
-            EXPECT_LT((GunOf<MagazineGun>(id, right)->transform().position().xy() - hand).Magnitude(), 1.5f)
-                << id;
-        }
-    }
-}
 
 // ---- the magazine ----
 
@@ -403,48 +349,5 @@ TEST_F(GunDuel, ShotStuckInSomethingLeavesInItsSeventhStepAndComesBackFromThePoo
 }
 
 // ---- tunables ----
-
-// ---- computer against computer ----
-
-class GunComputerDuel : public GunDuel, public ::testing::WithParamInterface<int> {};
-
-TEST_P(GunComputerDuel, FifteenHundredStepsWithTheGunOnBothSidesStayFinite) {
-    const int id = GetParam();
-    engine::Random::Seed(static_cast<uint64_t>(300 + id));
-    Manager::database->isFirstTut = true;
-    Manager& m = Manager::Instance();
-    m.gameMode = GameMode::TwoPlayer;
-    m.ResetStory();
-    GameManager& carrier = *GameManager::instance;
-    carrier.OnePlayer = true;  // the right fighter is the computer
-    carrier.weaponB = id;
-    carrier.weaponR = id;
-    carrier.AiLevel = 9;
-    PlayerDirection::AiForPlayerOne = true;  // and so is the left one
-    Engine().LoadScene(Manager::kGamePlayScene);
-    int shots = 0, specials = 0;
-    for (int step = 0; step < 1500; ++step) {
-        Step(1);
-        for (MagazineGun* gun : engine::FindObjectsOfType<MagazineGun>()) {
-            const Vec2 p = gun->transform().position().xy();
-            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << "step " << step;
-            shots = std::max(shots, gun->shotsFired);
-            specials +=
-                gun->Cooldown == (id == kTeemo ? GunTeemo::kSpecialSteps : MagazineGun::kSpecialSteps);
-        }
-        for (const auto& o : Engine().ActiveScene().objects()) {
-            if (const auto* rb = o->GetComponent<engine::Rigidbody2D>()) {
-                ASSERT_TRUE(engine::IsFinite(rb->position()) && engine::IsFinite(rb->velocity()))
-                    << o->name() << " at step " << step;
-            }
-        }
-    }
-    if (id != kArmBlade) {
-        EXPECT_GT(shots, 0);
-    }
-    EXPECT_GT(specials, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryGun, GunComputerDuel, ::testing::Values(kPistol, kArmBlade, kTeemo, kLeblanc));
 
 }  // namespace

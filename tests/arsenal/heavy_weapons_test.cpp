@@ -1,7 +1,6 @@
 // The heavy weapons in the sandbox duel, built from their own templates at duel start: the lance's thrust
 // strokes on its handle joint and its ready gem, the buster sword's shockwave and ram, the staff's growth and
-// stiff arm, the shield's two modes, the stiff arm leaving a freeze of the round alone, and computer against
-// computer duels with each weapon on both sides.
+// stiff arm, the shield's two modes and the stiff arm leaving a freeze of the round alone.
 
 #include "arsenal/heavy_weapons.h"
 
@@ -87,45 +86,7 @@ protected:
 
 // ---- every id ----
 
-TEST_F(HeavyDuel, EveryHeavyIdIsBuiltOnBothSidesHingedToTheHandAndBound) {
-    struct Case {
-        int id;
-        const char* leftName;
-    };
-    const Case cases[] = {
-        {20, "Lance1"}, {41, "LanceJayce1"}, {37, "BusterSword1"}, {36, "GayNhuY1"}, {22, "Bouclier1"}};
-    for (const Case& c : cases) {
-        Round(c.id, c.id);
-        for (bool right : {false, true}) {
-            GameObject* main = Object(WeaponNames(content::FindWeaponEntry(c.id)->row, right).main);
-            ASSERT_NE(main, nullptr) << c.id << right;
-            if (!right) {
-                EXPECT_EQ(main->name(), c.leftName);
-            }
-            EXPECT_EQ(main->transform().parent(), &Object(right ? "Perso 2" : "Perso")->transform());
-            auto* weapon = main->GetComponent<HeavyWeapon>();
-            ASSERT_NE(weapon, nullptr) << c.id << right;
-            EXPECT_EQ(weapon->PlayerOneOrTwo, right);
-            EXPECT_TRUE(weapon->rb) << c.id;
-            auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(), Body(right ? "bout2" : "bout")) << c.id << right;
-            EXPECT_TRUE(hinge->IsJointActive()) << c.id << right;
-            if (auto* stiff = dynamic_cast<StiffArmWeapon*>(weapon)) {
-                EXPECT_TRUE(stiff->Bras && stiff->avantBras && stiff->Corps) << c.id;
-                EXPECT_EQ(stiff->Corps.Get(), Object(right ? "Corps d" : "Corps"));
-            }
-            if (auto* ram = dynamic_cast<RamWeapon*>(weapon)) {
-                ASSERT_TRUE(ram->Shockwave) << c.id;
-                EXPECT_FALSE(ram->Shockwave->activeSelf());
-                EXPECT_TRUE(ram->Power == 0 || ram->Power == 1);
-            }
-        }
-        EXPECT_EQ(leftHand->scriptWeapon.Get(),
-                  Object(WeaponNames(content::FindWeaponEntry(c.id)->row, false).main)
-                      ->GetComponent<IActionWeapon>());
-    }
-    // Both lance ids fight with the lance itself.
+TEST_F(HeavyDuel, BothLanceIdsFightWithTheLanceItself) {
     Round(41, 20);
     EXPECT_NE(Weapon<Lance>(41, false), nullptr);
     EXPECT_NE(Weapon<Lance>(20, true), nullptr);
@@ -463,39 +424,6 @@ TEST_F(HeavyDuel, StiffArmNeverLiftsAFreezeTheRoundSetOnTheFighter) {
         EXPECT_FALSE(Frozen(w->Bras)) << id;
     }
 }
-
-// ---- computer against computer ----
-
-class HeavyComputerDuel : public HeavyDuel, public ::testing::WithParamInterface<int> {};
-
-TEST_P(HeavyComputerDuel, FifteenHundredStepsWithoutNaNOrCrash) {
-    const int id = GetParam();
-    engine::Random::Seed(static_cast<uint64_t>(id));
-    Round(id, id, true);
-    ASSERT_TRUE(leftHand->AI && rightHand->AI);
-    HeavyWeapon* sides[] = {
-        Object(WeaponNames(content::FindWeaponEntry(id)->row, false).main)->GetComponent<HeavyWeapon>(),
-        Object(WeaponNames(content::FindWeaponEntry(id)->row, true).main)->GetComponent<HeavyWeapon>()};
-    ASSERT_TRUE(sides[0] && sides[1]);
-    int specials[2] = {0, 0};
-    int32_t before[2] = {sides[0]->Cooldown, sides[1]->Cooldown};
-    for (int step = 0; step < 1500; ++step) {
-        // Both bars kept full, so the fight goes on for the whole run.
-        leftBar->Hp = rightBar->Hp = 1;
-        Step();
-        ASSERT_TRUE(AllBodiesFinite()) << "step " << step;
-        ASSERT_NE(Manager::Instance().gameState, GameState::EndGame) << "step " << step;
-        for (int i = 0; i < 2; ++i) {
-            specials[i] += sides[i]->Cooldown > before[i];
-            before[i] = sides[i]->Cooldown;
-        }
-    }
-    // A computer aims its weapon the same way on either side: its flicks fire the special on both.
-    EXPECT_GE(specials[0], 1);
-    EXPECT_GE(specials[1], 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(EachClass, HeavyComputerDuel, ::testing::Values(20, 37, 36, 22));
 
 // ---- tunables ----
 

@@ -1,6 +1,6 @@
 // The scythe (ids 17, 43) and the light saber (id 25) in the real duel scene, built from their templates by
 // the weapon activation: the release's shrinking field and the body-only ghost, the heal steal, the saber's
-// form switch and its force powers, and computer-against-computer duels with each weapon on both sides.
+// form switch and its force powers.
 
 #include "arsenal/scythe_saber.h"
 
@@ -71,54 +71,6 @@ protected:
         return true;
     }
 };
-
-// ---- both weapons: built for their ids ----
-
-struct BuiltCase {
-    int id;
-    const char* leftMain;
-    const char* rightMain;
-};
-
-TEST_F(ScytheSaberDuel, EachIdIsBuiltOnBothSidesHingedOnTheHandAndBound) {
-    for (BuiltCase c : {BuiltCase{17, "Faux1", "Faux2"}, BuiltCase{43, "QuyKiemAAtrox1", "QuyKiemAAtrox2"},
-                        BuiltCase{25, "Lightsaber1", "Lightsaber2"}}) {
-        SCOPED_TRACE(c.id);
-        Round(c.id, c.id);
-        PlayerDirection* left = On<PlayerDirection>("bout");
-        for (auto [name, hand] : {std::pair{c.leftMain, "bout"}, std::pair{c.rightMain, "bout2"}}) {
-            GameObject* main = Part(name);
-            ASSERT_NE(main, nullptr) << name;
-            EXPECT_TRUE(main->activeInHierarchy());
-            EXPECT_TRUE(main->CompareTag(duel::tag::kWeapon));
-            auto* hinge = main->GetComponent<engine::HingeJoint2D>();
-            ASSERT_NE(hinge, nullptr);
-            EXPECT_EQ(hinge->connectedBody(), On<engine::Rigidbody2D>(hand));
-            EXPECT_FALSE(main->GetComponent<Arc>()) << "no stand-in bow";
-        }
-        if (c.id == 25) {
-            auto* main = On<lightsab>("Lightsaber1");
-            auto* second = On<lightsab>("Lightsaber11");
-            ASSERT_TRUE(main && second);
-            EXPECT_TRUE(main->MainSabre);
-            EXPECT_FALSE(second->MainSabre);
-            EXPECT_TRUE(On<lightsab>("Lightsaber22") && On<lightsab>("Lightsaber2")->MainSabre);
-            EXPECT_EQ(left->scriptWeapon.Get(), main);
-            EXPECT_EQ(left->scriptWeapon2.Get(), second);
-            EXPECT_NE(Part("LightSaberBleu"), nullptr);
-            EXPECT_NE(Part("LightSaberRouge"), nullptr);
-        } else {
-            auto* scythe = On<Faux>(c.leftMain);
-            ASSERT_NE(scythe, nullptr);
-            EXPECT_EQ(scythe->isQuyKiem, c.id == 43);
-            EXPECT_EQ(static_cast<bool>(scythe->fxQuyKiem), c.id == 43);
-            EXPECT_TRUE(scythe->isBlue);
-            EXPECT_FALSE(On<Faux>(c.rightMain)->isBlue);
-            EXPECT_EQ(left->scriptWeapon.Get(), scythe);
-            EXPECT_FALSE(scythe->ObjectEnvoi->activeSelf()) << "the field waits for the first release";
-        }
-    }
-}
 
 // (The shipped file's completeness is checked with every family's in weapon_families_test.cpp.)
 TEST_F(ScytheSaberDuel, HealStealShipsAtItsDamageAndADamagedFileKeepsTheDefaults) {
@@ -403,21 +355,6 @@ TEST_F(ScytheSaberDuel, ForcePunchFliesAlongTheAimAndKeepsItsCollider) {
     main->DoAttack();
     EXPECT_FALSE(main->DoubleActive);
     EXPECT_FALSE(main->forceEclairPower->activeSelf());
-}
-
-// ---- computer against computer ----
-
-TEST_F(ScytheSaberDuel, ComputerDuelsWithEachWeaponOnBothSidesStayFinite) {
-    for (int id : {17, 43, 25}) {
-        SCOPED_TRACE(id);
-        Round(id, id, true);
-        ASSERT_TRUE(On<PlayerDirection>("bout")->AI);
-        ASSERT_TRUE(On<PlayerDirection>("bout2")->AI);
-        for (int step = 0; step < 1500; ++step) {
-            Step(1);
-            ASSERT_TRUE(AllBodiesFinite()) << step;
-        }
-    }
 }
 
 }  // namespace
