@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -37,8 +38,10 @@ private:
 int RunSimulate(const SimulateOptions& opt, std::FILE* out) {
     engine::Application::isHeadless = true;
     engine::log::SetQuiet(true);
-    ScratchFolder scratch;
-    const std::filesystem::path dataDir = opt.dataDir ? *opt.dataDir : scratch.path();
+    // A scratch folder only when the run was given none: a run with --data-dir leaves nothing behind.
+    std::optional<ScratchFolder> scratch;
+    if (!opt.dataDir) scratch.emplace();
+    const std::filesystem::path dataDir = opt.dataDir ? *opt.dataDir : scratch->path();
     if (dataDir.empty() || !engine::Prefs::Get().Open(dataDir)) {
         std::fprintf(stderr, "vorlane: cannot open a data folder for the simulation\n");
         return 1;

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -99,6 +101,18 @@ TEST(SimulateProgram, FixedWeaponsFightEveryMatch) {
         ++matches;
     }
     EXPECT_EQ(matches, 2) << r.text;
+}
+
+TEST(SimulateProgram, ARunGivenADataFolderLeavesNothingInTheTemporaryFolderEvenWhenKilled) {
+    test::TempDir tmp, data;
+    // Killed 3 s into a long run, before any clean-up of its own could happen.
+    const std::string command = "TMPDIR='" + tmp.path().string() +
+                                "' timeout -s KILL 3 '" VORLANE_BIN
+                                "' --headless --simulate 1000 --seed 2 --data-dir '" +
+                                data.path().string() + "' >/dev/null 2>&1";
+    (void)std::system(command.c_str());
+    EXPECT_TRUE(std::filesystem::is_empty(tmp.path()));
+    EXPECT_FALSE(std::filesystem::is_empty(data.path()));  // the run played in the folder it was given
 }
 
 TEST(SimulateProgram, WeaponIdsOutsideTheTableAreRefused) {
