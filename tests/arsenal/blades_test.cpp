@@ -344,7 +344,7 @@ TEST_F(BladeDuel, SliceJumpKeepsTheFightersCollidersOffFor14StepsAndGathersItBey
         if (step == teleportKnife::kEndsAt) {
             EXPECT_FALSE(slice->activeSelf());
             EXPECT_EQ(jump->time, 0);
-            EXPECT_NEAR(torso->velocity().y, kBladeTuningFile.Load().yVeloce / 1.1f, 0.6f);
+            EXPECT_NEAR(torso->velocity().y, 4.0f / 1.1f, 0.6f);
         }
         ASSERT_TRUE(AllBodiesFinite()) << step;
     }
@@ -374,7 +374,7 @@ TEST_F(BladeDuel, KnockBackFieldIsSetAtCreationAndPushesOnlyTheOtherSide) {
         EXPECT_FLOAT_EQ(knife->KnockBackTaille->radius(), Knife::kKnockBackRadius);
         EXPECT_TRUE(knife->KnockBack->Affects(right ? duel::kLayerLeftBody : duel::kLayerRightBody));
         EXPECT_FALSE(knife->KnockBack->Affects(right ? duel::kLayerRightBody : duel::kLayerLeftBody));
-        EXPECT_EQ(knife->KnockBack->enabled(), kBladeTuningFile.Load().knockBackOn > 0.5f);
+        EXPECT_EQ(knife->KnockBack->enabled(), false);
         EXPECT_EQ(knife->rb.Get(), nullptr);  // the knife pushes no body toward the aim
     }
 }

@@ -391,7 +391,7 @@ void BladeBuilt(const BuiltCase& c) {
         auto* hinge = main->GetComponent<engine::HingeJoint2D>();
         ASSERT_NE(hinge, nullptr) << id;
         EXPECT_TRUE(hinge->IsJointActive()) << id;
-        EXPECT_EQ(main->layer(), right ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon);
+        EXPECT_EQ(main->layer(), right ? 12 : 9);
         auto* weapon = main->GetComponent<WeaponFrame>();
         ASSERT_NE(weapon, nullptr) << id;
         const bool rightClass = id == 12               ? dynamic_cast<Knife*>(weapon) != nullptr
@@ -479,10 +479,10 @@ void GunBuilt(const BuiltCase& c) {
             case kArmBlade: {
                 auto* g = dynamic_cast<Gun*>(gun);
                 ASSERT_NE(g, nullptr);
-                EXPECT_EQ(g->isArmBlade, id == kArmBlade);
+                EXPECT_EQ(g->isArmBlade, id == 31);
                 EXPECT_TRUE(g->SuperBullet1 && g->SuperBullet2);
-                EXPECT_EQ(bool(g->SuperBullet3 && g->SuperBullet4), id == kArmBlade);
-                EXPECT_EQ(g->arrow.empty(), id == kArmBlade);  // the blade fires no normal shots
+                EXPECT_EQ(bool(g->SuperBullet3 && g->SuperBullet4), id == 31);
+                EXPECT_EQ(g->arrow.empty(), id == 31);  // the blade fires no normal shots
                 break;
             }
             case kLeblanc:

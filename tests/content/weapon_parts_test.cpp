@@ -85,7 +85,7 @@ TEST_F(HoldOnHand, EachAxisPointsAlongTheArmLineWithTheHingeOnTheHand) {
             ASSERT_NE(h.object, nullptr) << what;
             EXPECT_EQ(h.object->name(), "probe") << what;
             EXPECT_EQ(h.object->transform().parent(), &b.fighter.transform()) << what;
-            EXPECT_EQ(h.object->layer(), right ? duel::kLayerRightWeapon : duel::kLayerLeftWeapon) << what;
+            EXPECT_EQ(h.object->layer(), right ? 12 : 9) << what;
             EXPECT_EQ(h.object->tag(), duel::tag::kWeapon) << what;
             const Vec2 along = h.object->transform().TransformDirection(c.local);
             EXPECT_NEAR(along.x, line.x, 1e-3f) << what;
